@@ -1,0 +1,3 @@
+#include "velbookmarkexporter.h"
+
+VelBookmarkExporterBase::~VelBookmarkExporterBase() = default;

@@ -1,0 +1,29 @@
+#ifndef VELBOOKMARKEXPORTER_H
+#define VELBOOKMARKEXPORTER_H
+
+#include <velbookmarks_export.h>
+
+#include <QString>
+
+class VelBookmarkGroup;
+
+/**
+ * Base of the writers of foreign bookmark formats. write() puts the
+ * children of a folder (not the folder itself) into the target.
+ */
+class VELBOOKMARKS_EXPORT VelBookmarkExporterBase
+{
+public:
+    explicit VelBookmarkExporterBase(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
+    virtual ~VelBookmarkExporterBase();
+
+    virtual void write(const VelBookmarkGroup &parent) = 0;
+
+protected:
+    QString m_fileName;
+};
+
+#endif

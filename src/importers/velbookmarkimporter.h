@@ -1,0 +1,44 @@
+#ifndef VELBOOKMARKIMPORTER_H
+#define VELBOOKMARKIMPORTER_H
+
+#include <velbookmarks_export.h>
+
+#include <QObject>
+#include <QString>
+
+/**
+ * Base of the readers of foreign bookmark files. parse() reads the whole
+ * source and reports it, in source order, as the four signals below; it
+ * builds nothing itself.
+ */
+class VELBOOKMARKS_EXPORT VelBookmarkImporterBase : public QObject
+{
+    Q_OBJECT
+public:
+    VelBookmarkImporterBase();
+    ~VelBookmarkImporterBase() override;
+
+    void setSourceFile(const QString &fileName) { m_fileName = fileName; }
+
+    /// Reads the whole source and emits its events before returning.
+    virtual void parse() = 0;
+    /// Where the foreign program keeps its bookmarks; empty when unknown.
+    virtual QString findDefaultLocation(bool forSaving = false) const = 0;
+
+    /**
+     * Relays the four importer signals of @p src as the same signals of
+     * @p dst (signal to signal).
+     */
+    void setupSignalForwards(QObject *src, QObject *dst);
+
+Q_SIGNALS:
+    void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
+    void newFolder(const QString &text, bool open, const QString &additionalInfo);
+    void newSeparator();
+    void endFolder();
+
+protected:
+    QString m_fileName;
+};
+
+#endif

@@ -1,0 +1,167 @@
+#include "velbookmarkgroup.h"
+
+#include <QDomDocument>
+
+namespace {
+
+bool isKnownTag(const QString &tag)
+{
+    return tag == QLatin1String("folder") || tag == QLatin1String("bookmark")
+        || tag == QLatin1String("separator");
+}
+
+} // namespace
+
+VelBookmarkGroup::VelBookmarkGroup() = default;
+
+VelBookmarkGroup::VelBookmarkGroup(const QDomElement &elem)
+    : VelBookmark(elem)
+{
+}
+
+bool VelBookmarkGroup::isOpen() const
+{
+    return element.attribute(QStringLiteral("folded")) == QLatin1String("no");
+}
+
+bool VelBookmarkGroup::isToolbarGroup() const
+{
+    return element.attribute(QStringLiteral("toolbar")) == QLatin1String("yes");
+}
+
+QDomElement VelBookmarkGroup::nextKnownTag(const QDomElement &start, bool goNext) const
+{
+    for (QDomElement elem = start; !elem.isNull();
+         elem = goNext ? elem.nextSiblingElement() : elem.previousSiblingElement()) {
+        if (isKnownTag(elem.tagName()))
+            return elem;
+    }
+    return QDomElement();
+}
+
+VelBookmark VelBookmarkGroup::first() const
+{
+    return VelBookmark(nextKnownTag(element.firstChildElement(), true));
+}
+
+VelBookmark VelBookmarkGroup::previous(const VelBookmark &current) const
+{
+    return VelBookmark(nextKnownTag(current.internalElement().previousSiblingElement(), false));
+}
+
+VelBookmark VelBookmarkGroup::next(const VelBookmark &current) const
+{
+    return VelBookmark(nextKnownTag(current.internalElement().nextSiblingElement(), true));
+}
+
+int VelBookmarkGroup::indexOf(const VelBookmark &child) const
+{
+    int counter = 0;
+    for (VelBookmark bk = first(); !bk.isNull(); bk = next(bk), ++counter) {
+        if (bk.internalElement() == child.internalElement())
+            return counter;
+    }
+    return -1;
+}
+
+VelBookmarkGroup VelBookmarkGroup::createNewFolder(const QString &text)
+{
+    if (isNull())
+        return VelBookmarkGroup();
+    QDomDocument doc = element.ownerDocument();
+    QDomElement groupElem = doc.createElement(QStringLiteral("folder"));
+    element.appendChild(groupElem);
+    QDomElement textElem = doc.createElement(QStringLiteral("title"));
+    groupElem.appendChild(textElem);
+    textElem.appendChild(doc.createTextNode(text));
+    return VelBookmarkGroup(groupElem);
+}
+
+VelBookmark VelBookmarkGroup::createNewSeparator()
+{
+    if (isNull())
+        return VelBookmark();
+    QDomElement sepElem = element.ownerDocument().createElement(QStringLiteral("separator"));
+    element.appendChild(sepElem);
+    return VelBookmark(sepElem);
+}
+
+VelBookmark VelBookmarkGroup::addBookmark(const VelBookmark &bm)
+{
+    element.appendChild(bm.internalElement());
+    return bm;
+}
+
+VelBookmark VelBookmarkGroup::addBookmark(const QString &text, const QUrl &url, const QString &icon)
+{
+    if (isNull())
+        return VelBookmark();
+    QDomDocument doc = element.ownerDocument();
+    QDomElement elem = doc.createElement(QStringLiteral("bookmark"));
+    elem.setAttribute(QStringLiteral("href"), url.toString(QUrl::FullyEncoded));
+
+    QDomElement textElem = doc.createElement(QStringLiteral("title"));
+    elem.appendChild(textElem);
+    textElem.appendChild(doc.createTextNode(text));
+
+    VelBookmark newBookmark = addBookmark(VelBookmark(elem));
+    newBookmark.setIcon(icon);
+    return newBookmark;
+}
+
+bool VelBookmarkGroup::moveBookmark(const VelBookmark &item, const VelBookmark &after)
+{
+    QDomNode inserted;
+    QDomElement itemElem = item.internalElement();
+    if (!after.isNull()) {
+        // The DOM checks that "after" is our child and refuses otherwise.
+        inserted = element.insertAfter(itemElem, after.internalElement());
+    } else {
+        const QDomElement firstChild = nextKnownTag(element.firstChildElement(), true);
+        if (firstChild == itemElem)
+            return true;
+        if (!firstChild.isNull())
+            inserted = element.insertBefore(itemElem, firstChild);
+        else
+            inserted = element.appendChild(itemElem);
+    }
+    return !inserted.isNull();
+}
+
+void VelBookmarkGroup::deleteBookmark(const VelBookmark &bk)
+{
+    // removeChild refuses nodes that are not our direct children.
+    element.removeChild(bk.internalElement());
+}
+
+QDomElement VelBookmarkGroup::findToolbar() const
+{
+    if (element.isNull())
+        return QDomElement();
+    // Pre-order and iterative: depth is bounded by memory, not by the stack.
+    QList<QDomElement> stack;
+    stack.append(element);
+    while (!stack.isEmpty()) {
+        const QDomElement current = stack.takeLast();
+        if (current.attribute(QStringLiteral("toolbar")) == QLatin1String("yes"))
+            return current;
+        QList<QDomElement> folders;
+        for (QDomElement e = current.firstChildElement(QStringLiteral("folder")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("folder")))
+            folders.append(e);
+        for (int i = folders.size() - 1; i >= 0; --i)
+            stack.append(folders.at(i));
+    }
+    return QDomElement();
+}
+
+QList<QUrl> VelBookmarkGroup::groupUrlList() const
+{
+    QList<QUrl> urlList;
+    for (VelBookmark bm = first(); !bm.isNull(); bm = next(bm)) {
+        if (bm.isSeparator() || bm.isGroup())
+            continue;
+        urlList << bm.url();
+    }
+    return urlList;
+}

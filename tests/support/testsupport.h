@@ -1,0 +1,41 @@
+#ifndef VEL_TESTSUPPORT_H
+#define VEL_TESTSUPPORT_H
+
+#include <QDomDocument>
+#include <QString>
+
+namespace VelTest {
+
+/// Reads a whole file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+/// Writes a whole file, creating its folder; false on failure.
+bool writeFile(const QString &path, const QByteArray &data);
+
+/// A document parsed from @p xml; fails the test (QFAIL-style message) on error.
+QDomDocument documentFromXml(const QString &xml);
+
+/// The corpus folder when @p dir holds its MANIFEST.md, else an empty string.
+QString existingCorpusDir(const QString &dir);
+
+// Both macros come from the test program's own target (vel_add_test).
+#ifdef VEL_CORPUS_DIR
+/// The corpus folder, or an empty string when it is absent.
+inline QString corpusDir() { return existingCorpusDir(QStringLiteral(VEL_CORPUS_DIR)); }
+#endif
+#ifdef VEL_TESTDATA_DIR
+/// The test's fixture folder (tests/<area>/testdata).
+inline QString testDataDir() { return QStringLiteral(VEL_TESTDATA_DIR); }
+#endif
+
+/// True when the process may not write to a read-only folder (root can).
+bool runningAsRoot();
+
+} // namespace VelTest
+
+// Skips the current test when the corpus is missing.
+#define VEL_REQUIRE_CORPUS(dir)                                                                    \
+    const QString dir = VelTest::corpusDir();                                                      \
+    if (dir.isEmpty())                                                                             \
+        QSKIP("the bookmark corpus is not available (VELBOOKMARKS_CORPUS_DIR)");
+
+#endif
