@@ -1,0 +1,153 @@
+#ifndef VELBOOKMARKMANAGER_H
+#define VELBOOKMARKMANAGER_H
+
+#include <velbookmarks_export.h>
+
+#include <VelBookmarkGroup>
+
+#include <QDomDocument>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+class VelBookmarkManagerData;
+
+/**
+ * The owner of one bookmark file: its document, its saving, its lookups and
+ * its change notices.
+ *
+ * Managers are obtained from the process-wide registry through
+ * managerForFile(), managerForExternalFile(), createTempManager() and
+ * userBookmarksManager(); every request for the same path string returns the
+ * same object. A manager belongs to the GUI thread; only the registry
+ * functions may be called from other threads.
+ *
+ * Edits made through the model are not saved by themselves: the editing code
+ * calls emitChanged(), which saves the file and emits bookmarksChanged().
+ * Reloads (notifyCompleteChange(), the watch of an external file) emit
+ * changed().
+ */
+class VELBOOKMARKS_EXPORT VelBookmarkManager : public QObject
+{
+    Q_OBJECT
+public:
+    /**
+     * The manager of @p bookmarksFile. An existing file is read on the first
+     * access to the tree; a missing one is stood in for by a default
+     * document named @p dbusName and is written by the first save. When a
+     * manager for the path exists already, it is returned and @p dbusName
+     * is ignored.
+     */
+    static VelBookmarkManager *managerForFile(const QString &bookmarksFile,
+                                              const QString &dbusName);
+    /**
+     * The manager of a file that another program may change: it is read at
+     * once and reloaded (with a changed() notice) whenever the file changes,
+     * is replaced, created or deleted.
+     */
+    static VelBookmarkManager *managerForExternalFile(const QString &bookmarksFile);
+    /// A new manager without a file (empty path, default document, updates off).
+    static VelBookmarkManager *createTempManager();
+    /// The manager of the user's own collection, named "tavrin".
+    static VelBookmarkManager *userBookmarksManager();
+
+    ~VelBookmarkManager() override;
+
+    /// Whether notifyCompleteChange() reloads and announces.
+    void setUpdate(bool update);
+
+    /**
+     * Writes the document to @p filename atomically, after a ".bak" backup
+     * of the previous file. With @p toolbarCache the toolbar folder is also
+     * written to "<filename>.tbcache"; otherwise that cache is deleted.
+     * A failure never replaces the old file; the first failure of the
+     * process is reported by a message box (when allowed), a critical log
+     * message and error().
+     */
+    bool saveAs(const QString &filename, bool toolbarCache = true) const;
+    /// saveAs() on path().
+    bool save(bool toolbarCache = true) const;
+
+    /**
+     * Records a visit on every bookmark whose "href" text equals @p url.
+     * Returns false when there is none. Does not save.
+     */
+    bool updateAccessMetadata(const QString &url);
+    /// Looks up the bookmarks of @p url; stores nothing for now.
+    void updateFavicon(const QString &url, const QString &iconUrl);
+
+    /// The bookmark file; empty for a temporary manager.
+    QString path() const;
+
+    /// The root folder of the document (loads the file if needed).
+    VelBookmarkGroup root() const;
+    /**
+     * The toolbar folder. Before the file is loaded it is answered from the
+     * toolbar cache when that is newer than the file; otherwise, when no
+     * folder is marked, the root is marked as the toolbar and returned.
+     */
+    VelBookmarkGroup toolbar();
+    /// The node at @p address ("/0/3/1"), or a null bookmark.
+    VelBookmark findByAddress(const QString &address);
+
+    /// emitChanged(root()).
+    void emitChanged();
+    /// Saves, then emits bookmarksChanged() with the address of @p group.
+    void emitChanged(const VelBookmarkGroup &group);
+    /// Emits bookmarkConfigChanged().
+    void emitConfigChanged();
+
+    /// The bookmark document (loads the file if needed); shares the manager's.
+    QDomDocument internalDocument() const;
+
+    /// Caption and browser flag passed to the external editor.
+    void setEditorOptions(const QString &caption, bool browser);
+
+    /**
+     * Whether failures may show a message box. @p parent is remembered, but
+     * boxes are parented to the application's active window.
+     */
+    void setAutoErrorHandlingEnabled(bool enable, QWidget *parent);
+    bool autoErrorHandlingEnabled() const;
+
+Q_SIGNALS:
+    /// Not emitted by the library; available to applications.
+    void bookmarkCompleteChange(const QString &caller);
+    /// Emitted by emitChanged() after saving.
+    void bookmarksChanged(const QString &groupAddress);
+    /// Emitted by emitConfigChanged().
+    void bookmarkConfigChanged();
+    /// Emitted after the document was reloaded; menus rebuild from root().
+    void changed(const QString &groupAddress, const QString &caller);
+    /// Emitted by notifyConfigChanged().
+    void configChanged();
+    /// A failed save (first in the process) or a failed editor launch.
+    void error(const QString &errorMessage);
+
+public Q_SLOTS:
+    /// Starts the external editor on the whole file.
+    void slotEditBookmarks();
+    /// Starts the external editor showing the node at @p address.
+    void slotEditBookmarksAtAddress(const QString &address);
+    /// Reloads the file and emits changed("", @p caller), when updates are on.
+    void notifyCompleteChange(const QString &caller);
+    /// Re-reads the library settings, reloads the file, emits configChanged().
+    void notifyConfigChanged();
+
+private Q_SLOTS:
+    void slotFileChanged(const QString &path);
+
+private:
+    VelBookmarkManager(const QString &bookmarksFile, const QString &dbusName);
+    explicit VelBookmarkManager(const QString &bookmarksFile);
+    VelBookmarkManager();
+
+    void parse() const;
+    static QDomElement createDefaultDocument(QDomDocument &doc);
+
+    const std::unique_ptr<VelBookmarkManagerData> d;
+};
+
+#endif
