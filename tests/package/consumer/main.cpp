@@ -1,0 +1,19 @@
+#include <VelBookmark>
+#include <VelBookmarkGroup>
+
+#include <QDomDocument>
+#include <QTextStream>
+
+int main()
+{
+    QDomDocument doc;
+    doc.setContent(QStringLiteral("<xbel><bookmark href='https://example.org/'/><folder/></xbel>"));
+    VelBookmarkGroup root(doc.documentElement());
+    VelBookmarkGroup folder = root.next(root.first()).toGroup();
+    const VelBookmark bm = folder.addBookmark(QStringLiteral("Consumer"),
+                                              QUrl(QStringLiteral("https://example.org/\u00e4")),
+                                              QString());
+    QTextStream(stdout) << bm.address() << ' ' << bm.fullText() << ' '
+                        << bm.internalElement().attribute(QStringLiteral("href")) << '\n';
+    return bm.address() == QLatin1String("/1/0") ? 0 : 1;
+}

@@ -1,0 +1,38 @@
+# cmake -P script: install, build the consumer, run it, check what it prints.
+file(REMOVE_RECURSE "${WORK_DIR}")
+set(prefix "${WORK_DIR}/prefix")
+
+function(run_step what)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${what} failed (${rc}):\n${out}\n${err}")
+    endif()
+    set(step_output "${out}" PARENT_SCOPE)
+endfunction()
+
+run_step("install" ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+
+foreach(expected
+        "include/VelBookmarks/VelBookmark"
+        "include/VelBookmarks/VelBookmarkGroup"
+        "include/VelBookmarks/velbookmarks_export.h"
+        "lib/cmake/VelBookmarks/VelBookmarksConfig.cmake"
+        "lib/cmake/VelBookmarks/VelBookmarksConfigVersion.cmake")
+    if(NOT EXISTS "${prefix}/${expected}")
+        message(FATAL_ERROR "the installed tree lacks ${expected}")
+    endif()
+endforeach()
+file(GLOB_RECURSE private_headers "${prefix}/include/*_p.h")
+if(private_headers)
+    message(FATAL_ERROR "private headers were installed: ${private_headers}")
+endif()
+
+run_step("configure consumer" ${CMAKE_COMMAND} -S "${CONSUMER_DIR}" -B "${WORK_DIR}/build"
+    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}")
+run_step("build consumer" ${CMAKE_COMMAND} --build "${WORK_DIR}/build")
+run_step("run consumer" "${WORK_DIR}/build/consumer")
+
+if(NOT step_output MATCHES "/1/0 Consumer https://example.org/%C3%A4")
+    message(FATAL_ERROR "unexpected consumer output:\n${step_output}")
+endif()
+message(STATUS "consumer output: ${step_output}")
