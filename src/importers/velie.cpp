@@ -1,0 +1,256 @@
+#include "velie.h"
+#include "velie_p.h"
+
+#include "velbookmarks_debug_p.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+// Longest file name, in bytes of the file system's encoding, that the
+// common Linux and BSD file systems accept.
+constexpr int MaxNameBytes = 255;
+
+// Shortcut lines are read in pieces of at most this many bytes minus one.
+constexpr int ShortcutBufferSize = 16384;
+
+int encodedLength(const QString &s)
+{
+    return QFile::encodeName(s).size();
+}
+
+} // namespace
+
+VelIEBookmarkImporter::VelIEBookmarkImporter(const QString &fileName)
+    : m_fileName(fileName)
+{
+}
+
+void VelIEBookmarkImporter::readFavourites()
+{
+    m_visitedDirs.clear();
+    walkDirectory(m_fileName, QString());
+}
+
+void VelIEBookmarkImporter::walkDirectory(const QString &path, const QString &title)
+{
+    // AllDirs: the "*.url" filter applies to files only. "." and ".." stay
+    // in the listing, so an empty directory still gives a folder.
+    const QDir dir(path, QStringLiteral("*.url"), QDir::DirsFirst | QDir::Name,
+                   QDir::AllDirs | QDir::Files);
+    const QFileInfoList entries = dir.entryInfoList();
+    if (entries.isEmpty())
+        return;
+
+    const QString canonical = dir.canonicalPath();
+    if (m_visitedDirs.contains(canonical)) {
+        qCWarning(VELBOOKMARKS_LOG)
+            << "Skipping a directory link into folders already read" << path;
+        return;
+    }
+    m_visitedDirs.insert(canonical);
+
+    const bool isFolder = (path != m_fileName);
+    if (isFolder)
+        Q_EMIT newFolder(title, false, QString());
+
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (entry.isDir())
+            walkDirectory(entry.absoluteFilePath(), name);
+        else if (name.endsWith(QLatin1String(".url")))
+            readShortcutFile(entry.absoluteFilePath(), name.left(name.length() - 4));
+    }
+
+    if (isFolder)
+        Q_EMIT endFolder();
+}
+
+void VelIEBookmarkImporter::readShortcutFile(const QString &path, const QString &title)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+
+    static const QRegularExpression urlLine(QStringLiteral("URL=(.*)"));
+    char buffer[ShortcutBufferSize];
+    qint64 len;
+    while ((len = file.readLine(buffer, ShortcutBufferSize)) > 0) {
+        if (buffer[len - 1] != '\n') {
+            qCWarning(VELBOOKMARKS_LOG).nospace() << "IE bookmarks contain a line longer than "
+                                                  << ShortcutBufferSize << ". Skipping. " << path;
+            continue;
+        }
+        const QString line = QString::fromUtf8(QByteArray(buffer, static_cast<int>(len)).trimmed());
+        const QRegularExpressionMatch match = urlLine.match(line);
+        if (match.hasMatch())
+            Q_EMIT newBookmark(title, match.captured(1), QString());
+    }
+}
+
+IEExporter::IEExporter(const QString &topDir)
+    : m_currentDir(topDir)
+{
+    bool usable = QDir().mkpath(topDir);
+    m_canonicalTop = QFileInfo(topDir).canonicalFilePath();
+    if (!usable || m_canonicalTop.isEmpty()) {
+        qCCritical(VELBOOKMARKS_LOG) << "Can't create directory" << topDir;
+        usable = false;
+    }
+    m_levels.append({ m_currentDir, usable });
+}
+
+QString IEExporter::fileSafeName(QString name)
+{
+    static const QLatin1String forbidden("/:*?\"<>|");
+    for (QChar &c : name) {
+        if (QLatin1String(forbidden).contains(c))
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+QString IEExporter::componentName(const QString &title, const QString &suffix)
+{
+    QString name = fileSafeName(title);
+    // Control characters make names that shells and file managers mangle,
+    // and a NUL would cut the path short.
+    for (QChar &c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char('_');
+    }
+    // An empty name, "." or ".." would not name a new entry of the current
+    // directory, and a leading dot hides the entry from the importer.
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        name.prepend(QLatin1Char('_'));
+
+    const int limit = MaxNameBytes - encodedLength(suffix);
+    if (encodedLength(name) <= limit)
+        return name + suffix;
+
+    // Too long for the file system: keep a prefix and tell distinct titles
+    // apart by a digest of the whole name, so that no bookmark overwrites
+    // another that merely shares the first couple of hundred bytes.
+    const QString tag
+        = QLatin1Char('~')
+        + QString::fromLatin1(
+              QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const int room = limit - encodedLength(tag);
+    QString prefix;
+    int bytes = 0;
+    for (int i = 0; i < name.length(); ++i) {
+        // Never split a surrogate pair.
+        const int n = (name.at(i).isHighSurrogate() && i + 1 < name.length()) ? 2 : 1;
+        const QString piece = name.mid(i, n);
+        const int pieceBytes = encodedLength(piece);
+        if (bytes + pieceBytes > room)
+            break;
+        prefix += piece;
+        bytes += pieceBytes;
+        i += n - 1;
+    }
+    return prefix + tag + suffix;
+}
+
+bool IEExporter::insideTop(const QString &path) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical.startsWith(m_canonicalTop + QLatin1Char('/'));
+}
+
+void IEExporter::visitEnter(const VelBookmarkGroup &grp)
+{
+    const Level &parent = m_levels.constLast();
+    Level level { parent.dir, false };
+    if (parent.usable) {
+        const QString path = parent.dir.filePath(componentName(grp.fullText()));
+        // An existing link to a directory elsewhere is not followed: the
+        // export stays inside the target directory.
+        parent.dir.mkdir(QFileInfo(path).fileName());
+        if (QFileInfo(path).isDir() && insideTop(path)) {
+            level.dir = QDir(path);
+            level.usable = true;
+        } else {
+            qCCritical(VELBOOKMARKS_LOG) << "Can't create directory" << path;
+        }
+    }
+    m_levels.append(level);
+    m_currentDir = level.dir;
+}
+
+void IEExporter::visitLeave(const VelBookmarkGroup &)
+{
+    // The top level is never popped: traverse() pairs every leave with an
+    // enter.
+    if (m_levels.size() > 1)
+        m_levels.removeLast();
+    m_currentDir = m_levels.constLast().dir;
+}
+
+void IEExporter::visit(const VelBookmark &bk)
+{
+    if (!m_levels.constLast().usable)
+        return;
+
+    const QString path
+        = m_currentDir.filePath(componentName(bk.fullText(), QStringLiteral(".url")));
+    // A link at that name would be written through, possibly outside the
+    // target directory; the shortcut replaces the link instead.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+
+    // QSaveFile: an interrupted export never leaves a half-written shortcut.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << path;
+        return;
+    }
+    {
+        // Shortcut files are read by Windows programs in the system's
+        // encoding, hence the locale's codec.
+        QTextStream out(&file);
+        out << "[InternetShortcut]\r\n"
+            << "URL=" << bk.url().toString() << "\r\n";
+        out.flush();
+    }
+    if (!file.commit())
+        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << path;
+}
+
+VelIEBookmarkImporterImpl::VelIEBookmarkImporterImpl() = default;
+VelIEBookmarkImporterImpl::~VelIEBookmarkImporterImpl() = default;
+
+void VelIEBookmarkImporterImpl::parse()
+{
+    VelIEBookmarkImporter importer(m_fileName);
+    setupSignalForwards(&importer, this);
+    importer.readFavourites();
+}
+
+QString VelIEBookmarkImporterImpl::findDefaultLocation(bool) const
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+VelIEBookmarkExporterImpl::VelIEBookmarkExporterImpl(const QString &dirName)
+    : VelBookmarkExporterBase(dirName)
+{
+}
+
+VelIEBookmarkExporterImpl::~VelIEBookmarkExporterImpl() = default;
+
+void VelIEBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
+{
+    IEExporter exporter(m_fileName);
+    exporter.traverse(parent);
+}

@@ -1,0 +1,76 @@
+#ifndef VELIE_P_H
+#define VELIE_P_H
+
+#include <VelBookmarkGroupTraverser>
+
+#include <QDir>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+// Walks the favourites tree for VelIEBookmarkImporterImpl, which relays
+// these signals as its own.
+class VelIEBookmarkImporter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VelIEBookmarkImporter(const QString &fileName);
+
+    void readFavourites();
+
+Q_SIGNALS:
+    void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
+    void newFolder(const QString &text, bool open, const QString &additionalInfo);
+    void newSeparator();
+    void endFolder();
+
+private:
+    void walkDirectory(const QString &path, const QString &title);
+    void readShortcutFile(const QString &path, const QString &title);
+
+    QString m_fileName;
+    // Canonical paths of the directories read so far: directory links may
+    // lead back into the tree, and each directory is read once.
+    QSet<QString> m_visitedDirs;
+};
+
+// Writes one directory per folder and one ".url" file per bookmark.
+// Every directory it enters is kept on a stack, so that leaving a folder
+// returns to exactly the directory it was entered from, even when a
+// directory could not be made.
+class IEExporter : public VelBookmarkGroupTraverser
+{
+public:
+    explicit IEExporter(const QString &topDir);
+
+    void visit(const VelBookmark &bk) override;
+    void visitEnter(const VelBookmarkGroup &grp) override;
+    void visitLeave(const VelBookmarkGroup &grp) override;
+
+    /// The characters Windows forbids in file names, replaced by "_".
+    static QString fileSafeName(QString name);
+    /**
+     * A name for one path component made from @p title: fileSafeName(),
+     * control characters replaced, never empty, ".", ".." or hidden, and
+     * short enough that it and @p suffix fit in one file name.
+     */
+    static QString componentName(const QString &title, const QString &suffix = QString());
+
+private:
+    struct Level
+    {
+        QDir dir;
+        // False inside a folder whose directory could not be made: its
+        // whole subtree is left out rather than written somewhere else.
+        bool usable;
+    };
+
+    bool insideTop(const QString &path) const;
+
+    QDir m_currentDir;
+    QString m_canonicalTop;
+    QVector<Level> m_levels;
+};
+
+#endif

@@ -1,0 +1,153 @@
+#include "velopera.h"
+#include "velopera_p.h"
+
+#include "velbookmarks_debug_p.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QSaveFile>
+
+VelOperaBookmarkImporter::VelOperaBookmarkImporter(const QString &fileName)
+    : m_fileName(fileName)
+{
+}
+
+void VelOperaBookmarkImporter::readHotlist()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    if (stream.atEnd())
+        return;
+
+    QString type;
+    QString name;
+    QString url;
+
+    // An entry is reported when the empty line after it arrives.
+    auto completeEntry = [&]() {
+        if (type.isNull())
+            return;
+        if (type == QLatin1String("URL"))
+            Q_EMIT newBookmark(name, url, QString());
+        else if (type == QLatin1String("FOLDER"))
+            Q_EMIT newFolder(name, false, QString());
+        type = QString();
+        name = QString();
+        url = QString();
+    };
+
+    int lineno = 0;
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine().trimmed();
+
+        // The first two lines are the header ("Opera Hotlist version ...",
+        // "Options: ..."), whatever they hold.
+        if (lineno > 1) {
+            if (line.isEmpty()) {
+                completeEntry();
+            } else if (line == QLatin1String("-")) {
+                Q_EMIT endFolder();
+            } else if (line.startsWith(QLatin1Char('#'))) {
+                type = line.mid(1);
+            } else if (line.startsWith(QLatin1String("NAME="))) {
+                name = line.mid(5);
+            } else if (line.startsWith(QLatin1String("URL="))) {
+                url = line.mid(4);
+            }
+        }
+        ++lineno;
+    }
+
+    // Hotlists written by hand or cut short often lack the final empty
+    // line; the last entry is complete all the same.
+    completeEntry();
+}
+
+OperaExporter::OperaExporter()
+    : m_out(&m_string, QIODevice::WriteOnly)
+{
+    m_out << "Opera Hotlist version 2.0\n"
+          << "Options: encoding = utf8, version=3\n";
+}
+
+void OperaExporter::visit(const VelBookmark &bk)
+{
+    // Separators come here too: the format has no separator, so they are
+    // written as entries without a URL.
+    m_out << "#URL\n"
+          << "\tNAME=" << bk.fullText() << '\n'
+          << "\tURL=" << bk.url().toString() << '\n'
+          << '\n';
+}
+
+void OperaExporter::visitEnter(const VelBookmarkGroup &grp)
+{
+    m_out << "#FOLDER\n"
+          << "\tNAME=" << grp.fullText() << '\n'
+          << '\n';
+}
+
+void OperaExporter::visitLeave(const VelBookmarkGroup &)
+{
+    m_out << "-\n" << '\n';
+}
+
+VelOperaBookmarkImporterImpl::VelOperaBookmarkImporterImpl() = default;
+VelOperaBookmarkImporterImpl::~VelOperaBookmarkImporterImpl() = default;
+
+void VelOperaBookmarkImporterImpl::parse()
+{
+    VelOperaBookmarkImporter importer(m_fileName);
+    setupSignalForwards(&importer, this);
+    importer.readHotlist();
+}
+
+QString VelOperaBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
+{
+    const QString startDir = QDir::homePath() + QLatin1String("/.opera");
+    if (forSaving) {
+        return QFileDialog::getSaveFileName(
+            QApplication::activeWindow(), QString(), startDir,
+            QCoreApplication::translate("VelOperaBookmarkImporterImpl",
+                                        "Opera Bookmark Files (*.adr)"));
+    }
+    return QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), QString(), startDir,
+        QCoreApplication::translate("VelOperaBookmarkImporterImpl",
+                                    "*.adr|Opera Bookmark Files (*.adr)"));
+}
+
+VelOperaBookmarkExporterImpl::VelOperaBookmarkExporterImpl(const QString &fileName)
+    : VelBookmarkExporterBase(fileName)
+{
+}
+
+VelOperaBookmarkExporterImpl::~VelOperaBookmarkExporterImpl() = default;
+
+void VelOperaBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
+{
+    OperaExporter exporter;
+    exporter.traverse(parent);
+
+    // QSaveFile: a failed write leaves the previous hotlist untouched
+    // instead of a truncated one.
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
+        return;
+    }
+    {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << exporter.hotlistText();
+        stream.flush();
+    }
+    if (!file.commit())
+        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
+}

@@ -1,0 +1,48 @@
+#ifndef VELOPERA_P_H
+#define VELOPERA_P_H
+
+#include <VelBookmarkGroupTraverser>
+
+#include <QObject>
+#include <QString>
+#include <QTextStream>
+
+// Reads the hotlist for VelOperaBookmarkImporterImpl, which relays these
+// signals as its own.
+class VelOperaBookmarkImporter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VelOperaBookmarkImporter(const QString &fileName);
+
+    void readHotlist();
+
+Q_SIGNALS:
+    void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
+    void newFolder(const QString &text, bool open, const QString &additionalInfo);
+    void newSeparator();
+    void endFolder();
+
+private:
+    QString m_fileName;
+};
+
+// Builds the whole hotlist text in memory, so that the file is only touched
+// once the text is complete.
+class OperaExporter : public VelBookmarkGroupTraverser
+{
+public:
+    OperaExporter();
+
+    QString hotlistText() const { return m_string; }
+
+    void visit(const VelBookmark &bk) override;
+    void visitEnter(const VelBookmarkGroup &grp) override;
+    void visitLeave(const VelBookmarkGroup &grp) override;
+
+private:
+    QString m_string;
+    QTextStream m_out;
+};
+
+#endif
