@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -67,7 +66,9 @@ void VelIEBookmarkImporter::walkDirectory(const QString &path, const QString &ti
             continue;
         if (entry.isDir())
             walkDirectory(entry.absoluteFilePath(), name);
-        else if (name.endsWith(QLatin1String(".url")))
+        // Windows file names ignore case, and Internet Explorer writes both
+        // ".url" and ".URL".
+        else if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
             readShortcutFile(entry.absoluteFilePath(), name.left(name.length() - 4));
     }
 
@@ -81,7 +82,12 @@ void VelIEBookmarkImporter::readShortcutFile(const QString &path, const QString 
     if (!file.open(QIODevice::ReadOnly))
         return;
 
-    static const QRegularExpression urlLine(QStringLiteral("URL=(.*)"));
+    // A shortcut is an INI file. Only the "URL" key of its
+    // [InternetShortcut] section (or of a file written without sections)
+    // names the bookmark: the BASEURL= and ORIGURL= keys of the frame
+    // sections Internet Explorer writes before it are not bookmarks, and a
+    // file is one bookmark however many keys it has.
+    bool inShortcutSection = true;
     char buffer[ShortcutBufferSize];
     qint64 len;
     while ((len = file.readLine(buffer, ShortcutBufferSize)) > 0) {
@@ -91,9 +97,13 @@ void VelIEBookmarkImporter::readShortcutFile(const QString &path, const QString 
             continue;
         }
         const QString line = QString::fromUtf8(QByteArray(buffer, static_cast<int>(len)).trimmed());
-        const QRegularExpressionMatch match = urlLine.match(line);
-        if (match.hasMatch())
-            Q_EMIT newBookmark(title, match.captured(1), QString());
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inShortcutSection
+                = line.compare(QLatin1String("[InternetShortcut]"), Qt::CaseInsensitive) == 0;
+        } else if (inShortcutSection && line.startsWith(QLatin1String("URL="))) {
+            Q_EMIT newBookmark(title, line.mid(4), QString());
+            return;
+        }
     }
 }
 
