@@ -42,8 +42,8 @@ public:
 
     /**
      * Opens @p fileName (empty: the application name followed by "rc") in
-     * the standard location @p type. Nothing is read or created before the
-     * first access; a missing file reads as empty.
+     * the standard location @p type. A missing file reads as empty and is
+     * created by the first write that reaches the disk.
      */
     explicit VelConfig(const QString &fileName = QString(), OpenFlags mode = NoGlobals,
                        QStandardPaths::StandardLocation type
@@ -62,7 +62,7 @@ public:
     bool hasGroup(const QString &name) const;
     /// The groups that hold entries, each once, in file order.
     QStringList groupList() const;
-    /// Removes group @p name and its entries from the user's file.
+    /// Removes group @p name from the user's file; system-wide defaults still show.
     void deleteGroup(const QString &name);
 
     /**
@@ -155,11 +155,11 @@ public:
     void writeEntry(const QString &key, const QString &value);
     void writeEntry(const QString &key, const char *value);
     void writeEntry(const QString &key, const QStringList &value);
-    /// Stores @p path as it is; readPathEntry() gives it back.
+    /// Stores @p path as it is, for readPathEntry().
     void writePathEntry(const QString &key, const QString &path);
 
     void deleteEntry(const QString &key);
-    /// Removes the whole group from the user's file.
+    /// Removes the whole group from the user's file; system-wide defaults still show.
     void deleteGroup();
 
     /// VelConfig::sync() of the file this group belongs to.
@@ -168,6 +168,7 @@ public:
 private:
     QSharedPointer<VelConfigData> m_config;
     QString m_name;
+    friend class VelConfig;
 };
 
 #endif
