@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -146,6 +147,9 @@ private:
 
     void parse() const;
     static QDomElement createDefaultDocument(QDomDocument &doc);
+    void moveToApplicationThread();
+    QStringList editorArguments(const QString &address, bool withAddress) const;
+    void launchEditor(const QStringList &arguments);
 
     const std::unique_ptr<VelBookmarkManagerData> d;
 };

@@ -1,0 +1,46 @@
+#ifndef VELBOOKMARKMANAGER_P_H
+#define VELBOOKMARKMANAGER_P_H
+
+#include "velbookmarkmap_p.h"
+
+#include <VelDirWatch>
+
+#include <QDomDocument>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+/// The state of one VelBookmarkManager.
+class VelBookmarkManagerData
+{
+public:
+    explicit VelBookmarkManagerData(const QString &bookmarksFile, const QString &dbusName,
+                                    bool documentLoaded)
+        : document(QStringLiteral("xbel"))
+        , bookmarksFile(bookmarksFile)
+        , dbusName(dbusName)
+        , documentLoaded(documentLoaded)
+    {
+    }
+
+    // Replaced as a whole by every load, so handles taken before a load keep
+    // the old tree.
+    QDomDocument document;
+    // Only toolbar() fills it, and only while the bookmark file is unread.
+    QDomDocument toolbarCacheDocument;
+    const QString bookmarksFile;
+    QString dbusName;
+    bool documentLoaded;
+    bool updatesEnabled = false;
+    bool errorDialogsAllowed = true;
+    // Kept for callers that ask; boxes are parented to the active window.
+    QPointer<QWidget> errorDialogParent;
+    bool editorIsBrowser = false;
+    QString editorCaption;
+    std::unique_ptr<VelDirWatch> fileWatch;
+    VelBookmarkMap urlIndex;
+};
+
+#endif

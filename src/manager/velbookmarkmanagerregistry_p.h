@@ -1,0 +1,51 @@
+#ifndef VELBOOKMARKMANAGERREGISTRY_P_H
+#define VELBOOKMARKMANAGERREGISTRY_P_H
+
+#include <QList>
+#include <QReadWriteLock>
+#include <QString>
+
+#include <functional>
+
+class VelBookmarkManager;
+
+/**
+ * The process-wide list of managers, so that every part of a process that
+ * asks for one path shares one document.
+ *
+ * The list is the only manager state shared between threads. The lock is
+ * never held while a manager is deleted, because the manager's destructor
+ * takes it to leave the list.
+ */
+class VelBookmarkManagerRegistry
+{
+public:
+    /// The registry, created on first use; null once destroyed at exit.
+    static VelBookmarkManagerRegistry *self();
+    /// Whether the registry was created and not yet destroyed.
+    static bool exists();
+
+    VelBookmarkManagerRegistry();
+    ~VelBookmarkManagerRegistry();
+
+    /**
+     * The manager whose path() is @p path, compared as an exact string;
+     * otherwise the one @p create makes, listed before anyone else can find
+     * the path.
+     */
+    VelBookmarkManager *managerForPath(const QString &path,
+                                       const std::function<VelBookmarkManager *()> &create);
+    /// Lists a manager made without a lookup (temporary managers).
+    void add(VelBookmarkManager *manager);
+    void remove(VelBookmarkManager *manager);
+    /// Deletes every listed manager.
+    void deleteAll();
+
+private:
+    VelBookmarkManager *find(const QString &path) const;
+
+    QList<VelBookmarkManager *> m_managers;
+    mutable QReadWriteLock m_lock;
+};
+
+#endif
