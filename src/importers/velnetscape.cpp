@@ -1,0 +1,270 @@
+#include "velnetscape.h"
+
+#include "velbookmarks_debug_p.h"
+
+#include <VelBookmarkGroup>
+#include <VelCharsets>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QThread>
+#include <QVector>
+
+namespace {
+
+// One buffer for every line; readLine() keeps one byte for the terminating
+// NUL, so a line longer than 16383 bytes arrives in several pieces.
+constexpr int lineBufferSize = 16 * 1024;
+
+// Whether @p line starts with @p prefix, compared after ASCII upper-casing.
+// @p prefix is written in upper case.
+bool startsWithUpper(const QByteArray &line, const char *prefix)
+{
+    const int n = int(qstrlen(prefix));
+    return line.size() >= n && qstrnicmp(line.constData(), prefix, n) == 0;
+}
+
+// The text after the first '>' at or after @p from, up to the next '<' or the
+// end of the line; empty when there is no such '>'.
+QByteArray textAfterTag(const QByteArray &line, int gt)
+{
+    if (gt < 0)
+        return QByteArray();
+    const int lt = line.indexOf('<', gt + 1);
+    return line.mid(gt + 1, lt < 0 ? -1 : lt - gt - 1);
+}
+
+// Widget dialogs and message boxes need a widget application, and only its
+// own thread may show them.
+bool canShowWidgets()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return qobject_cast<QApplication *>(app) && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+VelNSBookmarkImporterImpl::VelNSBookmarkImporterImpl()
+    : VelNSBookmarkImporterImpl(false)
+{
+}
+
+VelNSBookmarkImporterImpl::VelNSBookmarkImporterImpl(bool utf8)
+    : m_utf8(utf8)
+{
+}
+
+VelNSBookmarkImporterImpl::~VelNSBookmarkImporterImpl() = default;
+
+QString VelNSBookmarkImporterImpl::decode(const QByteArray &bytes) const
+{
+    QTextCodec *codec = m_utf8 ? QTextCodec::codecForName("UTF-8") : QTextCodec::codecForLocale();
+    if (!codec)
+        return QString();
+    return codec->toUnicode(bytes);
+}
+
+void VelNSBookmarkImporterImpl::parse()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+
+    char buffer[lineBufferSize];
+    auto readPiece = [&]() -> QByteArray {
+        const qint64 n = file.readLine(buffer, lineBufferSize);
+        return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+    };
+
+    // Everything up to the line that opens the outer list is the header.
+    for (;;) {
+        const QByteArray line = readPiece();
+        if (line.isEmpty())
+            return;
+        if (line.contains("<DL>"))
+            break;
+    }
+
+    for (QByteArray piece = readPiece(); !piece.isEmpty(); piece = readPiece()) {
+        QByteArray line = piece.trimmed();
+
+        // Firefox writes several separators and the next tag on one line
+        // ("<HR>    <HR>    <DT><H3 ...>"); every leading one counts, or the
+        // folder tag behind them would be lost together with its content.
+        while (startsWithUpper(line, "<HR>")) {
+            Q_EMIT newSeparator();
+            line = line.mid(4).trimmed();
+        }
+        if (line.isEmpty())
+            continue;
+
+        if (startsWithUpper(line, "<DT><A HREF=") || startsWithUpper(line, "<DT><H3><A HREF=")) {
+            const int firstQuote = line.indexOf('"');
+            const int secondQuote = firstQuote < 0 ? -1 : line.indexOf('"', firstQuote + 1);
+            if (secondQuote < 0)
+                continue;
+            const QByteArray url = line.mid(firstQuote + 1, secondQuote - firstQuote - 1);
+            const QByteArray title = textAfterTag(line, line.indexOf('>', secondQuote + 1));
+            Q_EMIT newBookmark(VelCharsets::resolveEntities(decode(title)), decode(url), QString());
+        } else if (startsWithUpper(line, "<DT><H3")) {
+            int gt = line.indexOf('>', 7);
+            if (gt < 0)
+                gt = line.size();
+            const QByteArray name = textAfterTag(line, gt);
+            QByteArray attributes = gt > 8 ? line.mid(8, gt - 8) : QByteArray();
+            const bool folded = attributes.startsWith("FOLDED");
+            // The exporter writes "FOLDED " itself in front of the info it
+            // is given, so the keyword must not be part of it.
+            if (folded && (attributes.size() == 6 || attributes.at(6) == ' '))
+                attributes.remove(0, attributes.size() == 6 ? 6 : 7);
+            Q_EMIT newFolder(VelCharsets::resolveEntities(decode(name)), !folded,
+                             decode(attributes));
+        } else if (startsWithUpper(line, "</DL><P>")) {
+            Q_EMIT endFolder();
+        }
+    }
+}
+
+QString VelNSBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
+{
+    if (!m_utf8)
+        return QDir::homePath() + QLatin1String("/.netscape/bookmarks.html");
+
+    if (!canShowWidgets())
+        return QString();
+    const QString startDir = QDir::homePath() + QLatin1String("/.mozilla");
+    if (forSaving) {
+        return QFileDialog::getSaveFileName(
+            QApplication::activeWindow(), QString(), startDir,
+            QCoreApplication::translate("VelNSBookmarkImporterImpl", "HTML Files (*.html)"));
+    }
+    return QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), QString(), startDir,
+        QCoreApplication::translate("VelNSBookmarkImporterImpl", "*.html|HTML Files (*.html)"));
+}
+
+VelMozillaBookmarkImporterImpl::VelMozillaBookmarkImporterImpl()
+    : VelNSBookmarkImporterImpl(true)
+{
+}
+
+VelMozillaBookmarkImporterImpl::~VelMozillaBookmarkImporterImpl() = default;
+
+VelNSBookmarkExporterImpl::VelNSBookmarkExporterImpl(const QString &fileName)
+    : VelBookmarkExporterBase(fileName)
+{
+}
+
+VelNSBookmarkExporterImpl::~VelNSBookmarkExporterImpl() = default;
+
+void VelNSBookmarkExporterImpl::setUtf8(bool utf8)
+{
+    m_utf8 = utf8;
+}
+
+void VelNSBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
+{
+    if (!QFile::exists(m_fileName)) {
+        if (canShowWidgets()) {
+            QMessageBox::critical(
+                nullptr,
+                QCoreApplication::translate("VelNSBookmarkImporterImpl", "Netscape not found"),
+                QCoreApplication::translate("VelNSBookmarkImporterImpl",
+                                            "Could not find %1. Netscape is probably not "
+                                            "installed. Aborting the export.")
+                    .arg(m_fileName),
+                QMessageBox::Ok, QMessageBox::NoButton);
+        } else {
+            qCWarning(VELBOOKMARKS_LOG)
+                << "Netscape bookmarks file not found, export aborted:" << m_fileName;
+        }
+        return;
+    }
+
+    // Fails when an older backup is there; that one is kept on purpose, so
+    // it still holds the browser's own file from before the first export.
+    QFile::rename(m_fileName, m_fileName + QLatin1String(".beforevel"));
+
+    // QSaveFile, so that a write that fails half-way never leaves a
+    // truncated bookmarks file behind for the browser to read.
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
+        return;
+    }
+
+    QTextCodec *codec = m_utf8 ? QTextCodec::codecForName("UTF-8") : QTextCodec::codecForLocale();
+    const QString charset
+        = m_utf8 ? QStringLiteral("UTF-8") : QString::fromLatin1(codec->name()).toUpper();
+    const QString bookmarks = QCoreApplication::translate("VelNSBookmarkImporterImpl", "Bookmarks");
+
+    QTextStream fstream(&file);
+    fstream.setCodec(codec);
+    fstream << "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+            << QCoreApplication::translate("VelNSBookmarkImporterImpl",
+                                           "<!-- This file was generated by Tavrin -->")
+            << "\n"
+            << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=" << charset
+            << "\">\n"
+            << "<TITLE>" << bookmarks << "</TITLE>\n"
+            << "<H1>" << bookmarks << "</H1>\n"
+            << "<DL><p>\n"
+            << folderAsString(parent) << "</DL><P>\n";
+    fstream.flush();
+    if (fstream.status() != QTextStream::Ok || !file.commit())
+        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
+}
+
+QString VelNSBookmarkExporterImpl::folderAsString(const VelBookmarkGroup &parent) const
+{
+    const QString infoAttribute = QStringLiteral("netscapeinfo");
+
+    // An explicit stack instead of recursion: the depth of a folder tree
+    // comes from whatever file was imported.
+    struct Level
+    {
+        VelBookmarkGroup group;
+        VelBookmark child;
+    };
+    QVector<Level> stack;
+    stack.append({ parent, parent.first() });
+
+    QString str;
+    while (!stack.isEmpty()) {
+        const VelBookmark bk = stack.last().child;
+        if (bk.isNull()) {
+            stack.removeLast();
+            if (!stack.isEmpty()) {
+                str += QLatin1String("</DL><P>\n");
+                Level &up = stack.last();
+                up.child = up.group.next(up.child);
+            }
+            continue;
+        }
+        const QDomElement element = bk.internalElement();
+        if (bk.isSeparator()) {
+            str += QLatin1String("<HR>\n");
+            stack.last().child = stack.last().group.next(bk);
+        } else if (bk.isGroup()) {
+            const VelBookmarkGroup folder = bk.toGroup();
+            str += QLatin1String("<DT><H3 ");
+            if (!folder.isOpen())
+                str += QLatin1String("FOLDED ");
+            str += element.attribute(infoAttribute) + QLatin1Char('>')
+                + bk.fullText().toHtmlEscaped() + QLatin1String("</H3>\n<DL><P>\n");
+            stack.append({ folder, folder.first() });
+        } else {
+            str += QLatin1String("<DT><A HREF=\"") + bk.url().toString() + QLatin1Char('"')
+                + element.attribute(infoAttribute) + QLatin1Char('>')
+                + bk.fullText().toHtmlEscaped() + QLatin1String("</A>\n");
+            stack.last().child = stack.last().group.next(bk);
+        }
+    }
+    return str;
+}
