@@ -55,6 +55,10 @@ void VelOperaBookmarkImporter::readHotlist()
                 Q_EMIT endFolder();
             } else if (line.startsWith(QLatin1Char('#'))) {
                 type = line.mid(1);
+            } else if (type.isNull()) {
+                // A field line outside any entry (a file without its header
+                // starts that way) belongs to no entry; kept, it would
+                // give its title or URL to the next one.
             } else if (line.startsWith(QLatin1String("NAME="))) {
                 name = line.mid(5);
             } else if (line.startsWith(QLatin1String("URL="))) {
