@@ -35,6 +35,10 @@ VelIEBookmarkImporter::VelIEBookmarkImporter(const QString &fileName)
 void VelIEBookmarkImporter::readFavourites()
 {
     m_visitedDirs.clear();
+    // QDir takes an empty path for the working directory, which is not a
+    // source anyone named.
+    if (m_fileName.isEmpty())
+        return;
     walkDirectory(m_fileName, QString());
 }
 
@@ -88,12 +92,25 @@ void VelIEBookmarkImporter::readShortcutFile(const QString &path, const QString 
     // sections Internet Explorer writes before it are not bookmarks, and a
     // file is one bookmark however many keys it has.
     bool inShortcutSection = true;
+    bool inLongLine = false;
     char buffer[ShortcutBufferSize];
     qint64 len;
     while ((len = file.readLine(buffer, ShortcutBufferSize)) > 0) {
-        if (buffer[len - 1] != '\n') {
-            qCWarning(VELBOOKMARKS_LOG).nospace() << "IE bookmarks contain a line longer than "
-                                                  << ShortcutBufferSize << ". Skipping. " << path;
+        const bool complete = buffer[len - 1] == '\n';
+        // A read fills the buffer only when the line does not fit; a
+        // shorter piece without a newline is the file's last line.
+        if (!complete && len == ShortcutBufferSize - 1) {
+            if (!inLongLine) {
+                qCWarning(VELBOOKMARKS_LOG).nospace()
+                    << "IE bookmarks contain a line longer than " << ShortcutBufferSize
+                    << ". Skipping. " << path;
+            }
+            inLongLine = true;
+            continue;
+        }
+        if (inLongLine) {
+            // The tail of an over-long line is not a line of its own.
+            inLongLine = !complete;
             continue;
         }
         const QString line = QString::fromUtf8(QByteArray(buffer, static_cast<int>(len)).trimmed());
