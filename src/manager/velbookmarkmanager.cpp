@@ -50,6 +50,9 @@ QDomDocument readDocument(QIODevice *device, const QString &doctypeName)
 {
     QDomDocument doc(doctypeName);
     QXmlStreamReader reader(device);
+    // Prefixed names ("bookmark:icon") are plain names to the library, also in
+    // files that never declare the prefix; the reader would reject those.
+    reader.setNamespaceProcessing(false);
     if (!doc.setContent(&reader, false))
         return QDomDocument(doctypeName);
     return doc;
