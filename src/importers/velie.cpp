@@ -191,7 +191,10 @@ QString IEExporter::componentName(const QString &title, const QString &suffix)
 bool IEExporter::insideTop(const QString &path) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    return !canonical.isEmpty() && canonical.startsWith(m_canonicalTop + QLatin1Char('/'));
+    const QString prefix = m_canonicalTop.endsWith(QLatin1Char('/'))
+        ? m_canonicalTop
+        : m_canonicalTop + QLatin1Char('/');
+    return !canonical.isEmpty() && canonical.startsWith(prefix);
 }
 
 void IEExporter::visitEnter(const VelBookmarkGroup &grp)
