@@ -1,3 +1,4 @@
+#include <VelBookmarkDomBuilder>
 #include <VelBookmarkGroup>
 #include <VelIEBookmarkExporterImpl>
 #include <VelIEBookmarkImporterImpl>
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void corpus();
     void corpusRoundTrip_data();
     void corpusRoundTrip();
+    void corpusIntoDocument();
 };
 
 void tst_VelIEBookmarks::walkOrder()
@@ -672,6 +674,35 @@ void tst_VelIEBookmarks::corpusRoundTrip()
             QCOMPARE(QUrl(second.at(i).value(2), QUrl::TolerantMode).toString(QUrl::FullyEncoded),
                      QUrl(first.at(i).value(2), QUrl::TolerantMode).toString(QUrl::FullyEncoded));
     }
+}
+
+// The whole chain of an import: tree, importer, DOM builder, document.
+void tst_VelIEBookmarks::corpusIntoDocument()
+{
+    VEL_REQUIRE_CORPUS(corpusDir);
+
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("xbel"));
+    doc.appendChild(root);
+    {
+        VelBookmarkDomBuilder builder(VelBookmarkGroup(root), nullptr);
+        VelIEBookmarkImporterImpl importer;
+        builder.connectImporter(&importer);
+        importer.setSourceFile(corpusDir + QStringLiteral("/ie/sgorain-Favorites"));
+        importer.parse();
+    }
+
+    QCOMPARE(doc.elementsByTagName(QStringLiteral("bookmark")).count(), 44);
+    QCOMPARE(doc.elementsByTagName(QStringLiteral("folder")).count(), 3);
+    // The 8.3 name written in upper case is a bookmark like the others.
+    const QDomNodeList links = doc.elementsByTagName(QStringLiteral("title"));
+    bool found = false;
+    for (int i = 0; i < links.count(); ++i)
+        found = found || links.item(i).toElement().text() == QLatin1String("WEB-SLIC");
+    QVERIFY(found);
+    // The top directory is the target folder itself.
+    const VelBookmarkGroup top(root);
+    QCOMPARE(top.first().fullText(), QStringLiteral("$RECYCLE.BIN"));
 }
 
 QTEST_GUILESS_MAIN(tst_VelIEBookmarks)

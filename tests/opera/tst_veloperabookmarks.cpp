@@ -1,3 +1,4 @@
+#include <VelBookmarkDomBuilder>
 #include <VelBookmarkGroup>
 #include <VelBookmarkGroupTraverser>
 #include <VelOperaBookmarkExporterImpl>
@@ -123,6 +124,7 @@ private Q_SLOTS:
     void corpus();
     void corpusRoundTrip_data();
     void corpusRoundTrip();
+    void lastBookmarkReachesTheDocument();
 };
 
 void tst_VelOperaBookmarks::readHotlist_data()
@@ -529,6 +531,35 @@ void tst_VelOperaBookmarks::corpusRoundTrip()
             QCOMPARE(QUrl(b.value(2), QUrl::TolerantMode).toString(QUrl::FullyEncoded),
                      QUrl(a.value(2), QUrl::TolerantMode).toString(QUrl::FullyEncoded));
     }
+}
+
+// The whole chain of an import: hotlist, importer, DOM builder, document.
+// The Windows 11.50 hotlist ends without an empty line after its last
+// bookmark and without closing its last folder.
+void tst_VelOperaBookmarks::lastBookmarkReachesTheDocument()
+{
+    VEL_REQUIRE_CORPUS(corpusDir);
+
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("xbel"));
+    doc.appendChild(root);
+    {
+        VelBookmarkDomBuilder builder(VelBookmarkGroup(root), nullptr);
+        VelOperaBookmarkImporterImpl importer;
+        builder.connectImporter(&importer);
+        importer.setSourceFile(corpusDir + QStringLiteral("/opera/cosimo-opera-1150.adr"));
+        importer.parse();
+    }
+
+    const QDomNodeList bookmarks = doc.elementsByTagName(QStringLiteral("bookmark"));
+    QCOMPARE(bookmarks.count(), 19);
+    QCOMPARE(doc.elementsByTagName(QStringLiteral("folder")).count(), 2);
+    const VelBookmark last(bookmarks.item(bookmarks.count() - 1).toElement());
+    QCOMPARE(last.fullText(), QStringLiteral("Sports"));
+    QCOMPARE(last.url(), QUrl(QStringLiteral("http://redir.opera.com/bookmarks/sports.opera.com")));
+    QVERIFY(last.parentGroup().isGroup());
+    QCOMPARE(last.parentGroup().internalElement().attribute(QStringLiteral("folded")),
+             QStringLiteral("yes"));
 }
 
 QTEST_GUILESS_MAIN(tst_VelOperaBookmarks)
