@@ -1,0 +1,150 @@
+// Failed saves in a widget application: the first one of the process shows
+// the box, logs and emits error(); later ones, by any manager, only return
+// false. No failure ever touches the file on disk.
+
+#include "managertest.h"
+#include "savefailure.h"
+#include "testsupport.h"
+
+#include <VelBookmarkManager>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ManagerTest;
+using namespace SaveFailure;
+
+class TestManagerSaveFailure : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void firstFailureIsReportedOnce();
+    void failedWriteLeavesOldFileIntact();
+    void readOnlyFolderLeavesOldFileIntact();
+    void temporaryManagerCannotSaveWithoutName();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestManagerSaveFailure::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("SaveFailureTest"));
+}
+
+void TestManagerSaveFailure::firstFailureIsReportedOnce()
+{
+    MessageBoxCatcher catcher;
+    LogRecorder log;
+    const QString path = unwritablePath(m_dir, QStringLiteral("first"));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("tavrin")));
+    QVERIFY(manager->autoErrorHandlingEnabled());
+    QSignalSpy errors(manager.get(), &VelBookmarkManager::error);
+
+    QTest::ignoreMessage(QtCriticalMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^Unable to save bookmarks in .*first-blocker/bookmarks\\.xml\\. File "
+                             "reported the following error-code: [1-9][0-9]*\\.$")));
+    QVERIFY(!manager->save(true));
+
+    QCOMPARE(errors.count(), 1);
+    const QString message = errors.at(0).at(0).toString();
+    QVERIFY2(message.startsWith(QStringLiteral("Unable to save bookmarks in ") + path
+                                + QStringLiteral(". Reported error was: ")),
+             qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral("which is most likely a full hard drive.")));
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(catcher.boxes.at(0).title, QStringLiteral("SaveFailureTest"));
+    QCOMPARE(catcher.boxes.at(0).text, message);
+    QCOMPARE(catcher.boxes.at(0).icon, QMessageBox::Critical);
+    QCOMPARE(catcher.boxes.at(0).standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(log.messages(QtCriticalMsg).size(), 1);
+
+    // Again, and through another manager: false, and nothing else.
+    QVERIFY(!manager->save(true));
+    ManagerPtr other(VelBookmarkManager::managerForFile(
+        unwritablePath(m_dir, QStringLiteral("second")), QString()));
+    QSignalSpy otherErrors(other.get(), &VelBookmarkManager::error);
+    QVERIFY(!other->saveAs(other->path(), false));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(otherErrors.count(), 0);
+    QCOMPARE(catcher.boxes.size(), 1);
+    QCOMPARE(log.messages(QtCriticalMsg).size(), 1);
+}
+
+void TestManagerSaveFailure::failedWriteLeavesOldFileIntact()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit to fail a write half-way");
+#else
+    const QString dir = m_dir.filePath(QStringLiteral("disk-full"));
+    const QString path = dir + QStringLiteral("/bookmarks.xml");
+    const QByteArray original = xbel(bookmark("http://old/", "Old"));
+    QVERIFY(VelTest::writeFile(path, original));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    for (int i = 0; i < 500; ++i) {
+        manager->root().addBookmark(QStringLiteral("Page %1").arg(i),
+                                    QUrl(QStringLiteral("http://page/%1").arg(i)), QString());
+    }
+    MessageBoxCatcher catcher;
+    bool saved = true;
+    {
+        // The old file and its backup fit; the new text does not.
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        saved = manager->save(true);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(VelTest::readFile(path), original);
+    // No temporary file is left behind, and no cache for a tree that is not on disk.
+    const QStringList left = entries(dir);
+    QVERIFY2(left == QStringList { QStringLiteral("bookmarks.xml") }
+                 || left
+                     == (QStringList { QStringLiteral("bookmarks.xml"),
+                                       QStringLiteral("bookmarks.xml.bak") }),
+             qPrintable(left.join(QLatin1Char(' '))));
+    if (left.size() == 2)
+        QCOMPARE(VelTest::readFile(path + QStringLiteral(".bak")), original);
+    QVERIFY(catcher.boxes.isEmpty());
+
+    // Once there is room again the same tree saves.
+    QVERIFY(manager->save(true));
+    manager.reset();
+    ManagerPtr again(VelBookmarkManager::managerForFile(path, QString()));
+    QCOMPARE(treeLines(again->root()).size(), 501);
+#endif
+}
+
+void TestManagerSaveFailure::readOnlyFolderLeavesOldFileIntact()
+{
+    if (VelTest::runningAsRoot())
+        QSKIP("root may write into a read-only folder");
+    const QString dir = m_dir.filePath(QStringLiteral("read-only"));
+    const QString path = dir + QStringLiteral("/bookmarks.xml");
+    const QByteArray original = xbel(bookmark("http://old/", "Old"));
+    QVERIFY(VelTest::writeFile(path, original));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    manager->root().addBookmark(QStringLiteral("New"), QUrl(QStringLiteral("http://new/")),
+                                QString());
+    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+    const bool saved = manager->save(true);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(VelTest::readFile(path), original);
+    QCOMPARE(entries(dir), QStringList { QStringLiteral("bookmarks.xml") });
+}
+
+void TestManagerSaveFailure::temporaryManagerCannotSaveWithoutName()
+{
+    ManagerPtr manager(VelBookmarkManager::createTempManager());
+    QVERIFY(!manager->save(false));
+    const QString path = m_dir.filePath(QStringLiteral("temporary.xml"));
+    QVERIFY(manager->saveAs(path, false));
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_MAIN(TestManagerSaveFailure)
+#include "tst_managersavefailure.moc"
