@@ -1,0 +1,350 @@
+// Real bookmark files of other programs, read from the corpus folder (never
+// copied here): every file imports, with the counts its MANIFEST gives, and
+// survives an export to Netscape HTML and an import back.
+
+#include <VelBookmarkDomBuilder>
+#include <VelMozillaBookmarkImporterImpl>
+#include <VelNSBookmarkExporterImpl>
+#include <VelNSBookmarkImporterImpl>
+#include <VelXBELBookmarkImporterImpl>
+
+#include "logcapture.h"
+#include "testsupport.h"
+#include "treedump.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Counts
+{
+    int bookmarks;
+    int folders;
+    int separators;
+};
+
+// Imports @p path with @p importer into a fresh document.
+QDomDocument importInto(VelBookmarkImporterBase &importer, const QString &path)
+{
+    QDomDocument doc = VelTest::documentFromXml(QStringLiteral("<!DOCTYPE xbel><xbel/>"));
+    VelBookmarkDomBuilder builder(VelBookmarkGroup(doc.documentElement()), nullptr);
+    importer.setSourceFile(path);
+    builder.connectImporter(&importer);
+    importer.parse();
+    return doc;
+}
+
+QDomDocument importHtml(const QString &path)
+{
+    VelMozillaBookmarkImporterImpl importer;
+    return importInto(importer, path);
+}
+
+QDomDocument importXbel(const QString &path)
+{
+    VelXBELBookmarkImporterImpl importer;
+    return importInto(importer, path);
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Counts)
+
+class TestImportCorpus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void netscapeCounts_data();
+    void netscapeCounts();
+    void xbelCounts_data();
+    void xbelCounts();
+    void everyCorpusFileIsCovered_data();
+    void everyCorpusFileIsCovered();
+    void firefoxSeveralSeparatorsKeepTheToolbar();
+    void safariWithoutOuterListKeepsEverythingAfterFavorites();
+    void netscapeRoundTrip_data();
+    void netscapeRoundTrip();
+    void xbelToNetscapeRoundTrip_data();
+    void xbelToNetscapeRoundTrip();
+
+private:
+    void roundTrip(const QDomDocument &doc);
+};
+
+namespace {
+
+struct Row
+{
+    const char *file;
+    Counts manifest;
+    Counts read; // what the reader gives where it differs by design
+    const char *why;
+};
+
+// The MANIFEST's html.parser counts. Where the line-oriented reader differs
+// by design, the row gives what it reads and says why.
+const Row netscapeRows[] = {
+    { "453815472-bookmarks.html", { 133, 4, 1 }, { 133, 4, 1 }, nullptr },
+    { "453815472-收藏20170704-203748.html", { 58, 0, 0 }, { 58, 0, 0 }, nullptr },
+    // Three <HR> in all, two of them on one line with the toolbar folder.
+    { "5nacks-bookmarks.html", { 323, 25, 3 }, { 323, 25, 3 }, nullptr },
+    { "cosimo-mozbookmarks.html", { 15, 3, 1 }, { 15, 3, 1 }, nullptr },
+    // The <A> tag runs over four lines; its first line still holds the URL.
+    { "cosimo-rt18894.xml", { 1, 0, 0 }, { 1, 0, 0 }, nullptr },
+    { "cpannsb-Bookmarks4.7.html", { 110, 13, 4 }, { 110, 13, 4 }, nullptr },
+    { "cpannsb-Favorites.html", { 149, 32, 0 }, { 149, 32, 0 }, nullptr },
+    { "cpannsb-iCab.Hotlist.html",
+      { 151, 32, 0 },
+      { 0, 32, 0 },
+      "iCab writes <DT><A SUBSCRIBE HREF=...: a flag before HREF, so no line starts with "
+      "<DT><A HREF= and no bookmark line is recognised" },
+    { "cpannsb-mozilla.html", { 219, 33, 0 }, { 219, 33, 0 }, nullptr },
+    { "dandavison-ril_export.html",
+      { 830, 0, 0 },
+      { 0, 0, 0 },
+      "Pocket's HTML5 list (<ul><li><a>) is not the Netscape layout: no line holds <DL>, so "
+      "all of it is header" },
+    { "floorp-bookmarks.corrupt.html", { 10, 4, 0 }, { 10, 4, 0 }, nullptr },
+    { "floorp-bookmarks.preplaces.html", { 8, 4, 1 }, { 8, 4, 1 }, nullptr },
+    { "floorp-bookmarks_html_localized.html", { 1, 1, 0 }, { 1, 1, 0 }, nullptr },
+    { "gsdavis-GoogleBookmarks.html", { 7741, 1571, 0 }, { 7741, 1571, 0 }, nullptr },
+    { "natanfiuza-favoritos_21_02_2025.html", { 2711, 317, 0 }, { 2711, 317, 0 }, nullptr },
+    { "netscapego-flat10000.htm", { 10000, 0, 0 }, { 10000, 0, 0 }, nullptr },
+    { "netscapego-safari_folded.htm",
+      { 3, 5, 0 },
+      { 3, 4, 0 },
+      "Safari writes no outer <DL><p>: the first folder line comes before the first <DL> and "
+      "is read as header (its bookmark is kept, in the top folder)" },
+    { "nextcloud-import.file",
+      { 10, 5, 0 },
+      { 10, 4, 0 },
+      "a fragment without header: its first folder line comes before the first <DL> and is "
+      "read as header" },
+    { "oconnoat-delicious.html", { 6125, 0, 0 }, { 6125, 0, 0 }, nullptr },
+    { "qutebrowser-importer_html-input.html", { 3, 1, 0 }, { 3, 1, 0 }, nullptr },
+    { "seijikitamura-bookmark.htm", { 759, 12, 0 }, { 759, 12, 0 }, nullptr },
+    { "shaarli-chromium_nested.htm", { 18, 7, 0 }, { 18, 7, 0 }, nullptr },
+    { "shaarli-delicious_sanitize.htm", { 2, 0, 0 }, { 2, 0, 0 }, nullptr },
+    { "shaarli-firefox_nested.htm", { 24, 6, 1 }, { 24, 6, 1 }, nullptr },
+    { "shaarli-scuttle.htm", { 4, 0, 0 }, { 4, 0, 0 }, nullptr },
+    { "shaarli-scuttle_new_line.htm", { 1, 0, 0 }, { 1, 0, 0 }, nullptr },
+    { "shaarli-shaarli_legacy.htm",
+      { 2, 0, 0 },
+      { 0, 0, 0 },
+      "no <DL> anywhere (the links follow the <H1> directly), so all of it is header" },
+    { "slavaburdun-bookmark.htm", { 85, 44, 0 }, { 85, 44, 0 }, nullptr },
+    { "youngdonhwang-bookmark.htm", { 135, 26, 0 }, { 135, 26, 0 }, nullptr },
+};
+
+// The MANIFEST's ElementTree counts.
+const Row xbelRows[] = {
+    { "arora-all.xbel",
+      { 5, 5, 3 },
+      { 0, 0, 0 },
+      "not well-formed XML (&nbsp; without a DTD): the manager cannot load it and stands in "
+      "its empty default document" },
+    // Version 0.9 is not checked; the tree is read as it is.
+    { "arora-bad.xbel", { 4, 5, 3 }, { 4, 5, 3 }, nullptr },
+    { "arora-frank.xbel", { 64, 11, 1 }, { 64, 11, 1 }, nullptr },
+    { "df7cb-galeon-bookmarks.xbel", { 698, 116, 27 }, { 698, 116, 27 }, nullptr },
+    { "falkonbm-bookmarks.xbel", { 1129, 240, 0 }, { 1129, 240, 0 }, nullptr },
+    { "naschkadse-bookmarks.xbel", { 696, 69, 0 }, { 696, 69, 0 }, nullptr },
+    { "robertkroupa-bookmarks.xbel", { 7466, 694, 0 }, { 7466, 694, 0 }, nullptr },
+    { "sakurachiyo-bookmarks.xbel", { 193, 64, 0 }, { 193, 64, 0 }, nullptr },
+    { "webookbrowser-bookmarks.xbel", { 19, 3, 2 }, { 19, 3, 2 }, nullptr },
+    { "wwchang-elinks-bookmarks.xbel", { 7, 11, 3 }, { 7, 11, 3 }, nullptr },
+};
+
+template<std::size_t N> void addCountRows(const Row (&rows)[N])
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<Counts>("read");
+    QTest::addColumn<QString>("why");
+    for (const Row &row : rows)
+        QTest::newRow(row.file) << QString::fromUtf8(row.file) << row.read
+                                << (row.why ? QString::fromUtf8(row.why)
+                                            : QStringLiteral("as in MANIFEST.md"));
+}
+
+template<std::size_t N> QStringList rowFiles(const Row (&rows)[N])
+{
+    QStringList files;
+    for (const Row &row : rows)
+        files << QString::fromUtf8(row.file);
+    files.sort();
+    return files;
+}
+
+void compareCounts(const QDomDocument &doc, const Counts &read, const QString &why)
+{
+    const TreeDump dump = TreeDump::of(VelBookmarkGroup(doc.documentElement()));
+    const QByteArray context = why.toUtf8();
+    QVERIFY2(dump.bookmarks == read.bookmarks,
+             QByteArray::number(dump.bookmarks) + " bookmarks; " + context);
+    QVERIFY2(dump.folders == read.folders,
+             QByteArray::number(dump.folders) + " folders; " + context);
+    QVERIFY2(dump.separators == read.separators,
+             QByteArray::number(dump.separators) + " separators; " + context);
+}
+
+} // namespace
+
+void TestImportCorpus::netscapeCounts_data()
+{
+    addCountRows(netscapeRows);
+}
+
+void TestImportCorpus::netscapeCounts()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, file);
+    QFETCH(Counts, read);
+    QFETCH(QString, why);
+    const QString path = corpus + QStringLiteral("/netscape/") + file;
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    compareCounts(importHtml(path), read, why);
+}
+
+void TestImportCorpus::xbelCounts_data()
+{
+    addCountRows(xbelRows);
+}
+
+void TestImportCorpus::xbelCounts()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, file);
+    QFETCH(Counts, read);
+    QFETCH(QString, why);
+    const QString path = corpus + QStringLiteral("/xbel/") + file;
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    compareCounts(importXbel(path), read, why);
+}
+
+void TestImportCorpus::everyCorpusFileIsCovered_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("netscape") << QStringLiteral("netscape") << rowFiles(netscapeRows);
+    QTest::newRow("xbel") << QStringLiteral("xbel") << rowFiles(xbelRows);
+}
+
+// A file added to the corpus must get a row, with its counts, above.
+void TestImportCorpus::everyCorpusFileIsCovered()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, listed);
+    QStringList onDisk = filesIn(corpus + QLatin1Char('/') + folder);
+    onDisk.sort();
+    QCOMPARE(onDisk, listed);
+}
+
+// Regression: several <HR> before a folder tag on one line used to drop the
+// folder, so its "</DL><p>" closed the top folder: 1 bookmark of 323 arrived.
+void TestImportCorpus::firefoxSeveralSeparatorsKeepTheToolbar()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    const QDomDocument doc = importHtml(corpus + QStringLiteral("/netscape/5nacks-bookmarks.html"));
+    const TreeDump dump = TreeDump::of(VelBookmarkGroup(doc.documentElement()));
+    QCOMPARE(dump.lines.mid(0, 4),
+             QStringList({ QStringLiteral("B Recent Tags <place:type=6&sort=14&maxResults=10>"),
+                           QStringLiteral("S"), QStringLiteral("S"),
+                           QStringLiteral("F Bookmarks Toolbar (open)") }));
+    // The (empty) toolbar folder is closed by its own "</DL><p>", and the
+    // folders after it stay at the top.
+    QCOMPARE(dump.lines.mid(4, 3),
+             QStringList({ QStringLiteral("F OSINTBookmarks (open)"),
+                           QStringLiteral("  F Company (open)"),
+                           QStringLiteral("    F Country Specific (open)") }));
+    QCOMPARE(dump.bookmarks, 323);
+}
+
+// Regression: the first "</DL><p>" of a Safari export closes the import's top
+// folder; everything after the Favorites bar used to be thrown away.
+void TestImportCorpus::safariWithoutOuterListKeepsEverythingAfterFavorites()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    LogCapture log;
+    const QDomDocument doc
+        = importHtml(corpus + QStringLiteral("/netscape/netscapego-safari_folded.htm"));
+    QCOMPARE(TreeDump::of(VelBookmarkGroup(doc.documentElement())).lines,
+             QStringList({ QStringLiteral("B GitHub <https://github.com/>"),
+                           QStringLiteral("F Menu Signets (closed)"),
+                           QStringLiteral("F GitHub - Go (closed)"),
+                           QStringLiteral("  B golang/go: The Go programming language "
+                                          "<https://github.com/golang/go>"),
+                           QStringLiteral("F Misc (closed)"), QStringLiteral("  F Wiki (closed)"),
+                           QStringLiteral("    B Wikipedia, the free encyclopedia "
+                                          "<https://en.wikipedia.org/wiki/Main_Page>") }));
+    QCOMPARE(log.withPrefix(QStringLiteral("warning:")),
+             QStringList(QStringLiteral("warning: m_stack is empty. This should not happen when "
+                                        "importing a valid bookmarks file!")));
+}
+
+void TestImportCorpus::roundTrip(const QDomDocument &doc)
+{
+    const VelBookmarkGroup root(doc.documentElement());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("bookmarks.html"));
+    QVERIFY(VelTest::writeFile(target, QByteArray()));
+    VelNSBookmarkExporterImpl exporter(target);
+    exporter.write(root);
+
+    const QDomDocument back = importHtml(target);
+    const QStringList before = TreeDump::of(root).lines;
+    const QStringList after = TreeDump::of(VelBookmarkGroup(back.documentElement())).lines;
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(after.at(i), before.at(i));
+}
+
+void TestImportCorpus::netscapeRoundTrip_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString corpus = VelTest::corpusDir();
+    if (corpus.isEmpty()) {
+        QTest::newRow("no corpus") << QString();
+        return;
+    }
+    const QString dir = corpus + QStringLiteral("/netscape/");
+    for (const QString &file : filesIn(dir))
+        QTest::newRow(file.toUtf8().constData()) << dir + file;
+}
+
+void TestImportCorpus::netscapeRoundTrip()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, path);
+    roundTrip(importHtml(path));
+}
+
+void TestImportCorpus::xbelToNetscapeRoundTrip_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString corpus = VelTest::corpusDir();
+    if (corpus.isEmpty()) {
+        QTest::newRow("no corpus") << QString();
+        return;
+    }
+    const QString dir = corpus + QStringLiteral("/xbel/");
+    for (const QString &file : filesIn(dir))
+        QTest::newRow(file.toUtf8().constData()) << dir + file;
+}
+
+void TestImportCorpus::xbelToNetscapeRoundTrip()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, path);
+    roundTrip(importXbel(path));
+}
+
+QTEST_GUILESS_MAIN(TestImportCorpus)
+#include "tst_importcorpus.moc"
