@@ -90,6 +90,9 @@ public:
 VelDirWatchPrivate::VelDirWatchPrivate(VelDirWatch *qq)
     : q(qq)
 {
+    // Children of the watch, so that moveToThread() takes them along.
+    watcher.setParent(q);
+    timer.setParent(q);
     timer.setSingleShot(true);
     timer.setInterval(coalesceMs);
     QObject::connect(&timer, &QTimer::timeout, q, [this] { check(); });
