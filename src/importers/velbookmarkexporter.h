@@ -9,7 +9,10 @@ class VelBookmarkGroup;
 
 /**
  * Base of the writers of foreign bookmark formats. write() puts the
- * children of a folder (not the folder itself) into the target.
+ * children of a folder (not the folder itself) into the target named at
+ * construction, a file or, for the Internet Explorer format, a directory.
+ * The library never creates exporters itself; each subclass reports its
+ * failures through the library's log (or a message box where it says so).
  */
 class VELBOOKMARKS_EXPORT VelBookmarkExporterBase
 {

@@ -1,5 +1,11 @@
 #include "velbookmarkimporter.h"
 
+#include <VelIEBookmarkImporterImpl>
+#include <VelMozillaBookmarkImporterImpl>
+#include <VelNSBookmarkImporterImpl>
+#include <VelOperaBookmarkImporterImpl>
+#include <VelXBELBookmarkImporterImpl>
+
 VelBookmarkImporterBase::VelBookmarkImporterBase() = default;
 VelBookmarkImporterBase::~VelBookmarkImporterBase() = default;
 
@@ -13,4 +19,19 @@ void VelBookmarkImporterBase::setupSignalForwards(QObject *src, QObject *dst)
             SIGNAL(newFolder(QString, bool, QString)));
     connect(src, SIGNAL(newSeparator()), dst, SIGNAL(newSeparator()));
     connect(src, SIGNAL(endFolder()), dst, SIGNAL(endFolder()));
+}
+
+VelBookmarkImporterBase *VelBookmarkImporterBase::factory(const QString &type)
+{
+    if (type == QLatin1String("netscape"))
+        return new VelNSBookmarkImporterImpl;
+    if (type == QLatin1String("mozilla"))
+        return new VelMozillaBookmarkImporterImpl;
+    if (type == QLatin1String("xbel"))
+        return new VelXBELBookmarkImporterImpl;
+    if (type == QLatin1String("ie"))
+        return new VelIEBookmarkImporterImpl;
+    if (type == QLatin1String("opera"))
+        return new VelOperaBookmarkImporterImpl;
+    return nullptr;
 }

@@ -9,7 +9,11 @@
 /**
  * Base of the readers of foreign bookmark files. parse() reads the whole
  * source and reports it, in source order, as the four signals below; it
- * builds nothing itself.
+ * builds nothing itself (VelBookmarkDomBuilder turns the signals into
+ * bookmark nodes).
+ *
+ * Importers are created without a parent and belong to their creator:
+ * directly, or by format key through factory().
  */
 class VELBOOKMARKS_EXPORT VelBookmarkImporterBase : public QObject
 {
@@ -18,6 +22,16 @@ public:
     VelBookmarkImporterBase();
     ~VelBookmarkImporterBase() override;
 
+    /**
+     * A new importer for the format @p type, or null for an unknown key.
+     * The keys, compared exactly: "netscape" (Netscape HTML in the locale's
+     * codec), "mozilla" (Netscape HTML in UTF-8), "xbel", "ie" (an Internet
+     * Explorer favourites directory) and "opera" (an Opera hotlist). The
+     * caller owns the importer and sets its source before parse().
+     */
+    static VelBookmarkImporterBase *factory(const QString &type);
+
+    /// The file (for "ie", the directory) that parse() reads.
     void setSourceFile(const QString &fileName) { m_fileName = fileName; }
 
     /// Reads the whole source and emits its events before returning.
@@ -27,7 +41,8 @@ public:
 
     /**
      * Relays the four importer signals of @p src as the same signals of
-     * @p dst (signal to signal).
+     * @p dst (signal to signal). Any two objects with those signals will do;
+     * the object this is called on takes no part.
      */
     void setupSignalForwards(QObject *src, QObject *dst);
 
