@@ -203,8 +203,8 @@ void IEExporter::visitEnter(const VelBookmarkGroup &grp)
     Level level { parent.dir, false };
     if (parent.usable) {
         const QString path = parent.dir.filePath(componentName(grp.fullText()));
-        // An existing link to a directory elsewhere is not followed: the
-        // export stays inside the target directory.
+        // An existing directory is fine, an existing file is not; neither
+        // is a link that leads out of the target directory.
         parent.dir.mkdir(QFileInfo(path).fileName());
         if (QFileInfo(path).isDir() && insideTop(path)) {
             level.dir = QDir(path);
