@@ -3,9 +3,9 @@
 
 #include <velbookmarks_export.h>
 
-#include <QString>
+#include <VelBookmarkGroup>
 
-class VelBookmarkGroup;
+#include <QString>
 
 /**
  * Base of the writers of foreign bookmark formats. write() puts the
