@@ -1,0 +1,48 @@
+// The Netscape importer and exporter in a program without a widget
+// application: where they would show a dialog or a message box, they must
+// neither crash nor block.
+
+#include <VelMozillaBookmarkImporterImpl>
+#include <VelNSBookmarkExporterImpl>
+
+#include "logcapture.h"
+#include "testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestNetscapeWithoutWidgets : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void missingExportTargetIsLogged();
+    void mozillaDefaultLocationIsEmpty();
+};
+
+void TestNetscapeWithoutWidgets::missingExportTargetIsLogged()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("bookmarks.html"));
+    QDomDocument doc = VelTest::documentFromXml(
+        QStringLiteral("<xbel><bookmark href=\"http://a.example/\"><title>A</title></bookmark>"
+                       "</xbel>"));
+    LogCapture log;
+    VelNSBookmarkExporterImpl(target).write(VelBookmarkGroup(doc.documentElement()));
+    QCOMPARE(log.messages,
+             QStringList(QStringLiteral(
+                             "warning: Netscape bookmarks file not found, export aborted: \"%1\"")
+                             .arg(target)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
+}
+
+void TestNetscapeWithoutWidgets::mozillaDefaultLocationIsEmpty()
+{
+    VelMozillaBookmarkImporterImpl importer;
+    QCOMPARE(importer.findDefaultLocation(false), QString());
+    QCOMPARE(importer.findDefaultLocation(true), QString());
+}
+
+QTEST_GUILESS_MAIN(TestNetscapeWithoutWidgets)
+#include "tst_netscapewithoutwidgets.moc"
