@@ -9,9 +9,12 @@ void VelBookmarkMap::update(VelBookmarkManager *manager)
 {
     if (!needsRebuild)
         return;
+    // root() may load the file, and a load marks the index for rebuild: take
+    // it first, so that this walk counts as the rebuild after that load.
+    const VelBookmarkGroup root = manager->root();
     needsRebuild = false;
     bookmarksByUrl.clear();
-    traverse(manager->root());
+    traverse(root);
 }
 
 QList<VelBookmark> VelBookmarkMap::find(const QString &url) const
