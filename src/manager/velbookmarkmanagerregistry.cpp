@@ -55,11 +55,11 @@ VelBookmarkManagerRegistry::managerForPath(const QString &path,
                                            const std::function<VelBookmarkManager *()> &create)
 {
     {
-        QReadLocker locker(&m_lock);
+        std::shared_lock<std::shared_mutex> readLocker(m_lock);
         if (VelBookmarkManager *manager = find(path))
             return manager;
     }
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     // Another thread may have made it between the two locks.
     if (VelBookmarkManager *manager = find(path))
         return manager;
@@ -70,13 +70,13 @@ VelBookmarkManagerRegistry::managerForPath(const QString &path,
 
 void VelBookmarkManagerRegistry::add(VelBookmarkManager *manager)
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_managers.append(manager);
 }
 
 void VelBookmarkManagerRegistry::remove(VelBookmarkManager *manager)
 {
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_managers.removeAll(manager);
 }
 
@@ -84,11 +84,11 @@ void VelBookmarkManagerRegistry::deleteAll()
 {
     QList<VelBookmarkManager *> managers;
     {
-        QReadLocker locker(&m_lock);
+        std::shared_lock<std::shared_mutex> readLocker(m_lock);
         managers = m_managers;
     }
     // Each destructor takes the write lock to leave the list.
     qDeleteAll(managers);
-    QWriteLocker locker(&m_lock);
+    std::unique_lock<std::shared_mutex> locker(m_lock);
     m_managers.clear();
 }

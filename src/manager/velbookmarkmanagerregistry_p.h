@@ -2,10 +2,11 @@
 #define VELBOOKMARKMANAGERREGISTRY_P_H
 
 #include <QList>
-#include <QReadWriteLock>
 #include <QString>
 
 #include <functional>
+#include <mutex>
+#include <shared_mutex>
 
 class VelBookmarkManager;
 
@@ -15,7 +16,9 @@ class VelBookmarkManager;
  *
  * The list is the only manager state shared between threads. The lock is
  * never held while a manager is deleted, because the manager's destructor
- * takes it to leave the list.
+ * takes it to leave the list. It is a standard read/write lock rather than
+ * QReadWriteLock because thread checkers see into the former and not into
+ * Qt's, and would report every contended request as a race.
  */
 class VelBookmarkManagerRegistry
 {
@@ -45,7 +48,7 @@ private:
     VelBookmarkManager *find(const QString &path) const;
 
     QList<VelBookmarkManager *> m_managers;
-    mutable QReadWriteLock m_lock;
+    mutable std::shared_mutex m_lock; // not recursive
 };
 
 #endif

@@ -6,16 +6,16 @@
 
 #include <VelBookmarkManager>
 
-#include <QAtomicInt>
 #include <QPointer>
-#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace ManagerTest;
@@ -130,12 +130,15 @@ void TestManagerRegistry::concurrentRequestsGiveOneManagerPerPath()
             QVERIFY(VelTest::writeFile(paths.last(), xbel(bookmark("http://a/", "A"))));
     }
 
+    // Standard threads and a standard start gate, which thread checkers can
+    // follow; every thread waits at the gate until all are ready.
     std::vector<std::vector<VelBookmarkManager *>> results(threadCount);
-    QSemaphore ready;
-    QSemaphore go;
-    QList<QThread *> threads;
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    int waiting = 0;
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads << QThread::create([&, t] {
+        threads.emplace_back([&, t] {
             std::vector<int> order(pathCount);
             for (int i = 0; i < pathCount; ++i)
                 order[i] = i;
@@ -143,22 +146,22 @@ void TestManagerRegistry::concurrentRequestsGiveOneManagerPerPath()
             std::shuffle(order.begin(), order.end(), random);
             std::vector<VelBookmarkManager *> &mine = results[t];
             mine.assign(pathCount, nullptr);
-            ready.release();
-            go.acquire();
+            {
+                std::unique_lock<std::mutex> lock(gateMutex);
+                if (++waiting == threadCount)
+                    gate.notify_all();
+                else
+                    gate.wait(lock, [&] { return waiting == threadCount; });
+            }
             for (int i : order) {
                 // A third of the paths are asked for as external files.
                 mine[i] = (i % 3 == 0) ? VelBookmarkManager::managerForExternalFile(paths.at(i))
                                        : VelBookmarkManager::managerForFile(paths.at(i), QString());
             }
         });
-        threads.last()->start();
     }
-    ready.acquire(threadCount);
-    go.release(threadCount);
-    for (QThread *thread : threads) {
-        QVERIFY(thread->wait(60000));
-        delete thread;
-    }
+    for (std::thread &thread : threads)
+        thread.join();
 
     for (int i = 0; i < pathCount; ++i) {
         VelBookmarkManager *manager = results[0][i];
@@ -179,11 +182,8 @@ void TestManagerRegistry::managerMadeOnWorkerBelongsToApplicationThread()
     const QString path = m_dir.filePath(QStringLiteral("worker.xml"));
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://a/", "A"))));
     VelBookmarkManager *made = nullptr;
-    QThread *worker
-        = QThread::create([&] { made = VelBookmarkManager::managerForExternalFile(path); });
-    worker->start();
-    QVERIFY(worker->wait(60000));
-    delete worker;
+    std::thread worker([&] { made = VelBookmarkManager::managerForExternalFile(path); });
+    worker.join();
     ManagerPtr manager(made);
     QCOMPARE(manager->thread(), QCoreApplication::instance()->thread());
 

@@ -7,8 +7,9 @@
 #include <VelBookmarkManager>
 
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
+
+#include <thread>
 
 using namespace ManagerTest;
 using namespace SaveFailure;
@@ -36,10 +37,8 @@ void TestManagerSaveFailureQuiet::failureWithoutBox()
     // Boxes belong to the application's thread; from elsewhere the failure
     // is only logged and announced.
     bool saved = true;
-    QThread *worker = QThread::create([&] { saved = manager->save(true); });
-    worker->start();
-    QVERIFY(worker->wait(30000));
-    delete worker;
+    std::thread worker([&] { saved = manager->save(true); });
+    worker.join();
 #else
     QWidget parent;
     manager->setAutoErrorHandlingEnabled(false, &parent);
