@@ -61,11 +61,12 @@ public:
 
     /**
      * Writes the document to @p filename atomically, after a ".bak" backup
-     * of the previous file. With @p toolbarCache the toolbar folder is also
-     * written to "<filename>.tbcache"; otherwise that cache is deleted.
-     * A failure never replaces the old file; the first failure of the
-     * process is reported by a message box (when allowed), a critical log
-     * message and error().
+     * of the previous file, creating missing folders. Once the file is
+     * written, and with @p toolbarCache, the toolbar folder is written to
+     * "<filename>.tbcache"; otherwise that cache is deleted.
+     * A failure never replaces or truncates the old file; the first failure
+     * of the process is reported by a message box (when allowed), a critical
+     * log message and error().
      */
     bool saveAs(const QString &filename, bool toolbarCache = true) const;
     /// saveAs() on path().
@@ -76,7 +77,7 @@ public:
      * Returns false when there is none. Does not save.
      */
     bool updateAccessMetadata(const QString &url);
-    /// Looks up the bookmarks of @p url; stores nothing for now.
+    /// Brings the URL index up to date for @p url; @p iconUrl is not recorded.
     void updateFavicon(const QString &url, const QString &iconUrl);
 
     /// The bookmark file; empty for a temporary manager.
@@ -86,8 +87,9 @@ public:
     VelBookmarkGroup root() const;
     /**
      * The toolbar folder. Before the file is loaded it is answered from the
-     * toolbar cache when that is newer than the file; otherwise, when no
-     * folder is marked, the root is marked as the toolbar and returned.
+     * toolbar cache when the cache is not older than the file (the answer
+     * then belongs to the cache: edits through it are lost). Otherwise, when
+     * no folder is marked, the root is marked as the toolbar and returned.
      */
     VelBookmarkGroup toolbar();
     /// The node at @p address ("/0/3/1"), or a null bookmark.
