@@ -82,7 +82,8 @@ bool VelBookmark::hasParent() const
 QString VelBookmark::fullText() const
 {
     if (isSeparator())
-        return QCoreApplication::translate("VelBookmark", "--- separator ---", "Bookmark separator");
+        return QCoreApplication::translate("VelBookmark", "--- separator ---",
+                                           "Bookmark separator");
     return childText(element, tagTitle);
 }
 
@@ -253,9 +254,13 @@ QDomElement VelBookmark::internalElement() const
 VelBookmark VelBookmark::standaloneBookmark(const QString &text, const QUrl &url,
                                             const QString &icon)
 {
-    QDomDocument doc(QStringLiteral("xbel"));
+    // A QDomDocument frees its private part when its last handle goes, and
+    // the nodes left behind then point at freed memory: any later edit of
+    // the bookmark would write there. So the private documents are one per
+    // thread and live until the thread ends; the bookmark's root is never
+    // inserted into it, so nothing piles up there once the handles are gone.
+    thread_local QDomDocument doc(QStringLiteral("xbel"));
     QDomElement root = doc.createElement(QStringLiteral("xbel"));
-    doc.appendChild(root);
     VelBookmarkGroup grp(root);
     grp.addBookmark(text, url, icon);
     return grp.first();

@@ -18,11 +18,11 @@ inline constexpr QLatin1String LibraryMetadataOwner("http://www.velbookmarks.org
 /// Owner of the desktop-standards block that holds the icon name.
 inline constexpr QLatin1String DesktopMetadataOwner("http://freedesktop.org");
 /// Owner of the mime block; also bound to the prefix "mime" in every document.
-inline constexpr QLatin1String SharedMimeInfoNamespace(
-    "http://www.freedesktop.org/standards/shared-mime-info");
+inline constexpr QLatin1String
+    SharedMimeInfoNamespace("http://www.freedesktop.org/standards/shared-mime-info");
 /// Bound to the prefix "bookmark" in every document the library creates.
-inline constexpr QLatin1String DesktopBookmarksNamespace(
-    "http://www.freedesktop.org/standards/desktop-bookmarks");
+inline constexpr QLatin1String
+    DesktopBookmarksNamespace("http://www.freedesktop.org/standards/desktop-bookmarks");
 /// Bound to the prefix "velpriv" in every document the library creates.
 inline constexpr QLatin1String VelPrivNamespace("http://www.velbookmarks.org/velpriv");
 

@@ -28,6 +28,6 @@ void VelBookmarkGroupTraverser::traverse(const VelBookmarkGroup &root)
     }
 }
 
-void VelBookmarkGroupTraverser::visit(const VelBookmark &) {}
-void VelBookmarkGroupTraverser::visitEnter(const VelBookmarkGroup &) {}
-void VelBookmarkGroupTraverser::visitLeave(const VelBookmarkGroup &) {}
+void VelBookmarkGroupTraverser::visit(const VelBookmark &) { }
+void VelBookmarkGroupTraverser::visitEnter(const VelBookmarkGroup &) { }
+void VelBookmarkGroupTraverser::visitLeave(const VelBookmarkGroup &) { }

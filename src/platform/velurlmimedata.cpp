@@ -60,11 +60,11 @@ void VelUrlMimeData::setMetaData(const MetaDataMap &metaData, QMimeData *mimeDat
 
 QStringList VelUrlMimeData::mimeDataTypes()
 {
-    return QStringList{originalUriListFormat, uriListFormat};
+    return QStringList { originalUriListFormat, uriListFormat };
 }
 
-QList<QUrl> VelUrlMimeData::urlsFromMimeData(const QMimeData *mimeData,
-                                             DecodeOptions decodeOptions, MetaDataMap *metaData)
+QList<QUrl> VelUrlMimeData::urlsFromMimeData(const QMimeData *mimeData, DecodeOptions decodeOptions,
+                                             MetaDataMap *metaData)
 {
     QList<QUrl> urls;
     if (decodeOptions.testFlag(PreferVelUrls))

@@ -43,6 +43,44 @@ QString existingCorpusDir(const QString &dir)
     return QDir(dir).absolutePath();
 }
 
+QDomElement nestFolders(QDomDocument &doc, int depth)
+{
+    if (depth <= 0)
+        return doc.documentElement();
+    // Bottom up: appending below a deep node makes QDom walk all its ancestors.
+    const QDomElement deepest = doc.createElement(QStringLiteral("folder"));
+    QDomElement top = deepest;
+    for (int i = 1; i < depth; ++i) {
+        QDomElement folder = doc.createElement(QStringLiteral("folder"));
+        folder.appendChild(top);
+        top = folder;
+    }
+    doc.documentElement().appendChild(top);
+    return deepest;
+}
+
+void dismantle(QDomNode node)
+{
+    // Top down, so that every removal happens right below a detached node:
+    // QDom walks up to the document on insertion and removal.
+    QList<QDomNode> pending;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        pending.append(child);
+    for (const QDomNode &child : qAsConst(pending))
+        node.removeChild(child);
+    while (!pending.isEmpty()) {
+        QDomNode current = pending.takeLast();
+        QList<QDomNode> children;
+        for (QDomNode child = current.firstChild(); !child.isNull(); child = child.nextSibling())
+            children.append(child);
+        for (const QDomNode &child : qAsConst(children)) {
+            current.removeChild(child);
+            pending.append(child);
+        }
+    }
+}
+
+// Root may write into folders without write permission, so such tests skip.
 bool runningAsRoot()
 {
     return ::geteuid() == 0;
