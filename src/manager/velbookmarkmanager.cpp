@@ -228,6 +228,7 @@ void VelBookmarkManager::parse() const
     file.close();
 
     QDomElement docElem = d->document.documentElement();
+    const bool fileParsed = !docElem.isNull();
     if (docElem.isNull()) {
         qCWarning(VELBOOKMARKS_LOG)
             << "VelBookmarkManager::parse : main tag is missing, creating default "
@@ -250,7 +251,10 @@ void VelBookmarkManager::parse() const
         d->dbusName = docElem.attribute(dbusNameAttribute);
     } else if (docElem.attribute(dbusNameAttribute) != d->dbusName) {
         docElem.setAttribute(dbusNameAttribute, d->dbusName);
-        saveAs(d->bookmarksFile, true);
+        // Merely reading a file that did not parse must not replace it with
+        // the empty stand-in; it may still be repaired by hand.
+        if (fileParsed)
+            saveAs(d->bookmarksFile, true);
     }
 
     d->urlIndex.markForRebuild();

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void emptyFileGivesBareRoot();
     void unparsableFileIsNotTakenInPart_data();
     void unparsableFileIsNotTakenInPart();
+    void loadingUnparsableFileDoesNotOverwriteIt();
     void unknownRootTagIsKept();
     void unreadableFileGivesDefaultDocument();
     void characterReferencesAboveBmp();
@@ -296,6 +297,21 @@ void TestManagerDocument::unparsableFileIsNotTakenInPart()
     QCOMPARE(root.tagName(), QStringLiteral("xbel"));
     QVERIFY(!root.hasChildNodes());
     QCOMPARE(VelTest::readFile(path), content);
+}
+
+void TestManagerDocument::loadingUnparsableFileDoesNotOverwriteIt()
+{
+    // The name differs from the file's, which makes a load save at once; for
+    // a file that did not parse that save wrote the empty stand-in over it.
+    const QByteArray content = xbel(bookmark("http://a/", "A&nbsp;B"));
+    const QString path = writeFixture(QStringLiteral("broken-named/bookmarks.xml"), content);
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("tavrin")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("main tag is missing")));
+    QCOMPARE(manager->root().internalElement().attribute(QStringLiteral("dbusName")),
+             QStringLiteral("tavrin"));
+    QCOMPARE(VelTest::readFile(path), content);
+    QCOMPARE(entries(QFileInfo(path).absolutePath()),
+             QStringList { QStringLiteral("bookmarks.xml") });
 }
 
 void TestManagerDocument::unknownRootTagIsKept()
