@@ -30,8 +30,8 @@ bool startsWithUpper(const QByteArray &line, const char *prefix)
     return line.size() >= n && qstrnicmp(line.constData(), prefix, n) == 0;
 }
 
-// The text after the first '>' at or after @p from, up to the next '<' or the
-// end of the line; empty when there is no such '>'.
+// The text after the '>' at index @p gt, up to the next '<' or the end of the
+// line; empty when there is no such '>' (@p gt negative).
 QByteArray textAfterTag(const QByteArray &line, int gt)
 {
     if (gt < 0)
