@@ -192,8 +192,11 @@ void VelNSBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
     QFile::rename(m_fileName, m_fileName + QLatin1String(".beforevel"));
 
     // QSaveFile, so that a write that fails half-way never leaves a
-    // truncated bookmarks file behind for the browser to read.
+    // truncated bookmarks file behind for the browser to read. A file that
+    // may be written in a folder that may not (no backup was possible
+    // either) is still written, in place.
     QSaveFile file(m_fileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
         return;

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void firstExportKeepsBackup();
     void missingTargetIsRefused();
     void unwritableTargetIsReported();
+    void readOnlyFolderStillWritesTheFile();
     void localeCodecWhenNotUtf8();
     void importReadsExportBack();
 
@@ -215,6 +216,24 @@ void TestVelNSBookmarkExporter::unwritableTargetIsReported()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList(
                  { QStringLiteral("bookmarks.html"), QStringLiteral("bookmarks.html.beforevel") }));
+}
+
+void TestVelNSBookmarkExporter::readOnlyFolderStillWritesTheFile()
+{
+    if (VelTest::runningAsRoot())
+        QSKIP("root may write to a read-only folder");
+    QVERIFY(VelTest::writeFile(target(), "browser's own file\n"));
+    QFile::Permissions folderPermissions = QFile::permissions(m_dir->path());
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(sampleTree));
+    VelNSBookmarkExporterImpl exporter(target());
+    LogCapture log;
+    exporter.write(VelBookmarkGroup(doc.documentElement()));
+    QFile::setPermissions(m_dir->path(), folderPermissions);
+
+    QCOMPARE(log.messages, QStringList());
+    QCOMPARE(VelTest::readFile(target()), fileHeader + sampleBody + "</DL><P>\n");
+    QVERIFY(!QFile::exists(target() + QStringLiteral(".beforevel")));
 }
 
 void TestVelNSBookmarkExporter::localeCodecWhenNotUtf8()
