@@ -13,18 +13,30 @@ class QMimeData;
 class QDomDocument;
 class VelBookmarkGroup;
 
+namespace VelBookmarkLiterals {
+// QLatin1String's constructor from a bare pointer calls strlen(), which only
+// some compilers fold at compile time; the array's own length works with all.
+template<int N> constexpr QLatin1String latin1(const char (&text)[N])
+{
+    return QLatin1String(text, N - 1);
+}
+} // namespace VelBookmarkLiterals
+
 /// Owner of the library's own metadata block (toolbar flag, visit statistics).
-inline constexpr QLatin1String LibraryMetadataOwner("http://www.velbookmarks.org");
+inline constexpr QLatin1String LibraryMetadataOwner
+    = VelBookmarkLiterals::latin1("http://www.velbookmarks.org");
 /// Owner of the desktop-standards block that holds the icon name.
-inline constexpr QLatin1String DesktopMetadataOwner("http://freedesktop.org");
+inline constexpr QLatin1String DesktopMetadataOwner
+    = VelBookmarkLiterals::latin1("http://freedesktop.org");
 /// Owner of the mime block; also bound to the prefix "mime" in every document.
-inline constexpr QLatin1String
-    SharedMimeInfoNamespace("http://www.freedesktop.org/standards/shared-mime-info");
+inline constexpr QLatin1String SharedMimeInfoNamespace
+    = VelBookmarkLiterals::latin1("http://www.freedesktop.org/standards/shared-mime-info");
 /// Bound to the prefix "bookmark" in every document the library creates.
-inline constexpr QLatin1String
-    DesktopBookmarksNamespace("http://www.freedesktop.org/standards/desktop-bookmarks");
+inline constexpr QLatin1String DesktopBookmarksNamespace
+    = VelBookmarkLiterals::latin1("http://www.freedesktop.org/standards/desktop-bookmarks");
 /// Bound to the prefix "velpriv" in every document the library creates.
-inline constexpr QLatin1String VelPrivNamespace("http://www.velbookmarks.org/velpriv");
+inline constexpr QLatin1String VelPrivNamespace
+    = VelBookmarkLiterals::latin1("http://www.velbookmarks.org/velpriv");
 
 /**
  * A handle on one node of a bookmark document: a bookmark, a folder, a
