@@ -94,6 +94,27 @@ QString applicationCaption()
     return displayName.isEmpty() ? QCoreApplication::applicationName() : displayName;
 }
 
+/**
+ * Keeps the bookmark file at @p path, which the manager could not read, under
+ * a name of its own beside it: the path, ".unreadable-", a time stamp and,
+ * when that name is taken, a counter. Earlier copies are never overwritten.
+ * Returns the name kept, or an empty string when the file could be neither
+ * copied nor moved aside.
+ */
+QString keepUnreadableFile(const QString &path)
+{
+    const QString stem = path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = stem;
+    for (int n = 1; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
+        kept = stem + QLatin1Char('-') + QString::number(n);
+    // A file that could not even be opened cannot be copied, but it can still
+    // be moved aside when its folder is writable.
+    if (QFile::copy(path, kept) || QFile::rename(path, kept))
+        return kept;
+    return QString();
+}
+
 const QRegularExpression &addressSeparators()
 {
     // Function-local: built once, on first use, safely from any thread.
@@ -215,10 +236,12 @@ QDomElement VelBookmarkManager::createDefaultDocument(QDomDocument &doc)
 void VelBookmarkManager::parse() const
 {
     d->documentLoaded = true;
+    d->fileUnreadable = false;
 
     QFile file(d->bookmarksFile);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(VELBOOKMARKS_LOG) << "Can't open" << d->bookmarksFile;
+        d->fileUnreadable = QFileInfo::exists(d->bookmarksFile);
         d->document = QDomDocument(QStringLiteral("xbel"));
         createDefaultDocument(d->document);
         return;
@@ -229,6 +252,7 @@ void VelBookmarkManager::parse() const
 
     QDomElement docElem = d->document.documentElement();
     const bool fileParsed = !docElem.isNull();
+    d->fileUnreadable = !fileParsed;
     if (docElem.isNull()) {
         qCWarning(VELBOOKMARKS_LOG)
             << "VelBookmarkManager::parse : main tag is missing, creating default "
@@ -308,6 +332,23 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
         stream.flush();
         if (stream.status() != QTextStream::Ok)
             file.cancelWriting();
+        // The empty collection that stands in for an unreadable file must
+        // not be the end of it: the file may be repaired, or its bookmarks
+        // recovered by hand, so it is kept aside before it is replaced.
+        if (d->fileUnreadable && filename == d->bookmarksFile && QFileInfo::exists(filename)) {
+            const QString kept = keepUnreadableFile(filename);
+            if (kept.isEmpty()) {
+                qCWarning(VELBOOKMARKS_LOG)
+                    << "Not replacing the unreadable bookmark file, it could not be kept aside:"
+                    << filename;
+                file.cancelWriting();
+            } else {
+                qCWarning(VELBOOKMARKS_LOG)
+                    << "The unreadable bookmark file is replaced; its old content is kept in"
+                    << kept;
+                d->fileUnreadable = false;
+            }
+        }
         saved = file.commit();
     }
 

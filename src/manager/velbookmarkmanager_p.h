@@ -40,6 +40,9 @@ public:
     bool editorIsBrowser = false;
     QString editorCaption;
     std::unique_ptr<VelDirWatch> fileWatch;
+    // The bookmark file exists but was not read (it did not parse or could
+    // not be opened); the next save keeps it aside before replacing it.
+    bool fileUnreadable = false;
     VelBookmarkMap urlIndex;
 };
 

@@ -1,0 +1,141 @@
+// A bookmark file that exists but cannot be read stands in as an empty
+// collection; saving must not be the end of the old file.
+
+#include "managertest.h"
+
+#include <VelBookmarkManager>
+
+#include <testsupport.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ManagerTest;
+
+namespace {
+
+// Captures the library's warnings, so the test can look for the kept name.
+QStringList s_warnings;
+QtMessageHandler s_previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        s_warnings << message;
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+
+QStringList keptCopies(const QString &dir)
+{
+    return QDir(dir).entryList({ QStringLiteral("bookmarks.xml.unreadable-*") }, QDir::Files,
+                               QDir::Name);
+}
+
+} // namespace
+
+class TestManagerUnreadable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { s_previousHandler = qInstallMessageHandler(recordWarnings); }
+    void init() { s_warnings.clear(); }
+
+    void unparsableFileIsKeptBeforeFirstSave_data();
+    void unparsableFileIsKeptBeforeFirstSave();
+    void keptCopiesAreNeverOverwritten();
+    void readableFileLeavesNoCopy();
+};
+
+void TestManagerUnreadable::unparsableFileIsKeptBeforeFirstSave_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray whole = xbel(bookmark("http://a/", "A") + bookmark("http://b/", "B"));
+    QTest::newRow("truncated by a crash") << whole.left(whole.size() - 20);
+    QTest::newRow("hand-edited badly") << QByteArray(whole).replace("</title>", "</titel>");
+    QTest::newRow("not XML at all") << QByteArray("\x00\x01garbage", 9);
+}
+
+void TestManagerUnreadable::unparsableFileIsKeptBeforeFirstSave()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
+    QVERIFY(VelTest::writeFile(path, content));
+
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
+    VelBookmarkGroup root = manager->root();
+    QVERIFY(root.first().isNull()); // read as an empty collection
+    QCOMPARE(VelTest::readFile(path), content); // reading alone writes nothing
+
+    root.addBookmark(QStringLiteral("New"), QUrl(QStringLiteral("http://new/")), QString());
+    QVERIFY(manager->save(true));
+
+    const QStringList kept = keptCopies(dir.path());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(VelTest::readFile(dir.filePath(kept.first())), content);
+    const QString keptPath = dir.filePath(kept.first());
+    QVERIFY2(std::any_of(s_warnings.cbegin(), s_warnings.cend(),
+                         [&](const QString &w) { return w.contains(keptPath); }),
+             qPrintable(s_warnings.join(QLatin1Char('\n'))));
+
+    // The second save overwrites the one backup of the old file; the kept
+    // copy stays, and no further copy is made.
+    root.addBookmark(QStringLiteral("Newer"), QUrl(QStringLiteral("http://newer/")), QString());
+    QVERIFY(manager->save(true));
+    QVERIFY(VelTest::readFile(path + QStringLiteral(".bak")) != content);
+    QCOMPARE(keptCopies(dir.path()), kept);
+    QCOMPARE(VelTest::readFile(dir.filePath(kept.first())), content);
+
+    manager.reset();
+    ManagerPtr reread(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
+    QCOMPARE(treeLines(reread->root()),
+             (QStringList { QStringLiteral("bookmark New http://new/"),
+                            QStringLiteral("bookmark Newer http://newer/") }));
+}
+
+void TestManagerUnreadable::keptCopiesAreNeverOverwritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
+
+    // Two broken files in a row, each replaced by a save, within one second:
+    // the second copy needs a name of its own.
+    const QList<QByteArray> broken { QByteArray("<xbel><bookmark>first"),
+                                     QByteArray("<xbel><folder>second") };
+    for (const QByteArray &content : broken) {
+        QVERIFY(VelTest::writeFile(path, content));
+        manager->notifyCompleteChange(QString());
+        QVERIFY(manager->root().first().isNull());
+        QVERIFY(manager->save(false));
+    }
+    const QStringList kept = keptCopies(dir.path());
+    QCOMPARE(kept.size(), 2);
+    QList<QByteArray> contents;
+    for (const QString &name : kept)
+        contents << VelTest::readFile(dir.filePath(name));
+    std::sort(contents.begin(), contents.end());
+    QCOMPARE(contents, broken);
+}
+
+void TestManagerUnreadable::readableFileLeavesNoCopy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
+    QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://a/", "A"))));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
+    manager->root().addBookmark(QStringLiteral("B"), QUrl(QStringLiteral("http://b/")), QString());
+    QVERIFY(manager->save(true));
+    QVERIFY(keptCopies(dir.path()).isEmpty());
+
+    // A missing file is no unreadable one either.
+    const QString fresh = dir.filePath(QStringLiteral("fresh/bookmarks.xml"));
+    ManagerPtr other(VelBookmarkManager::managerForFile(fresh, QStringLiteral("t")));
+    QVERIFY(other->save(true));
+    QVERIFY(keptCopies(dir.filePath(QStringLiteral("fresh"))).isEmpty());
+}
+
+QTEST_MAIN(TestManagerUnreadable)
+#include "tst_managerunreadable.moc"
