@@ -1,5 +1,8 @@
 #include "velbookmark.h"
 
+#include "velbookmarks_debug_p.h"
+#include "velxml_p.h"
+
 #include <VelBookmarkGroup>
 #include <VelUrlMimeData>
 
@@ -23,7 +26,11 @@ void VelBookmark::List::populateMimeData(QMimeData *mimeData) const
         elem.appendChild(bk.internalElement().cloneNode(true));
     }
     mimeData->setUrls(urls);
-    mimeData->setData(xbelMimeType, doc.toByteArray(1));
+    // Characters XML cannot carry would make the payload unreadable to
+    // whoever receives the drop.
+    QString xml = doc.toString(1);
+    BookmarkXml::replaceUnwritableCharacters(xml);
+    mimeData->setData(xbelMimeType, xml.toUtf8());
 }
 
 bool VelBookmark::List::canDecode(const QMimeData *mimeData)
@@ -45,7 +52,21 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
     VelBookmark::List bookmarks;
     const QByteArray payload = mimeData->data(xbelMimeType);
     if (!payload.isEmpty()) {
-        targetDocument.setContent(payload);
+        // Anything may be on the clipboard. A tree nested without bound takes
+        // QDom quadratic time to build and overflows the stack when it is
+        // released, so such a payload is refused before it is parsed (and
+        // after, should the two parsers read it differently).
+        bool tooDeep = BookmarkXml::nestsDeeperThan(payload);
+        if (!tooDeep) {
+            targetDocument.setContent(payload);
+            tooDeep = BookmarkXml::depthBelow(targetDocument) > BookmarkXml::maxDepth;
+        }
+        if (tooDeep) {
+            qCWarning(VELBOOKMARKS_LOG)
+                << "Dropped bookmarks nested deeper than" << BookmarkXml::maxDepth << "levels";
+            targetDocument.setContent(QByteArray());
+            return bookmarks;
+        }
         const QDomNodeList children = targetDocument.documentElement().childNodes();
         for (int i = 0; i < children.count(); ++i)
             bookmarks.append(VelBookmark(children.item(i).toElement()));

@@ -1,0 +1,57 @@
+#ifndef VELXML_P_H
+#define VELXML_P_H
+
+#include <velbookmarks_export.h>
+
+#include <QByteArray>
+#include <QDomNode>
+#include <QString>
+
+/**
+ * Limits and repairs shared by every place that reads or writes bookmark
+ * XML.
+ *
+ * QDom serialises, copies and deletes trees recursively, and it walks all
+ * ancestors on every insertion, so a document nested without bound takes
+ * time quadratic in its depth to build and overflows the stack when it is
+ * written or released. The library therefore holds every document it reads
+ * or builds from outside input to maxDepth levels of elements, and refuses
+ * to write one that is deeper.
+ */
+namespace BookmarkXml {
+
+/**
+ * The deepest element nesting the library reads, builds on import or
+ * writes; the document element counts as level 1. Far beyond any real
+ * collection, and shallow enough that QDom's recursion stays well inside
+ * a 512 KiB thread stack.
+ */
+constexpr int maxDepth = 1000;
+
+/**
+ * Whether @p xml nests elements more than @p limit levels deep, read the way
+ * the library reads documents (QXmlStreamReader, no name-space processing).
+ * Stops at the first level too many, so it costs one linear pass at most.
+ * A document that is not well-formed is only read up to its error.
+ */
+VELBOOKMARKS_EXPORT bool nestsDeeperThan(const QByteArray &xml, int limit = maxDepth);
+
+/// The number of element levels from @p node down to its deepest element; iterative.
+VELBOOKMARKS_EXPORT int depthBelow(const QDomNode &node);
+
+/// The number of elements from @p node up to its topmost ancestor, @p node included.
+VELBOOKMARKS_EXPORT int depthOf(const QDomNode &node);
+
+/**
+ * Replaces, in serialised XML, every character that XML 1.0 cannot carry
+ * (C0 controls other than tab, line feed and carriage return, U+FFFE,
+ * U+FFFF, unpaired surrogates) by U+FFFD. QDom writes such characters as
+ * they are, and a file holding one does not parse again: a single title
+ * imported with a stray control byte would cost the whole collection.
+ * Returns the number of characters replaced.
+ */
+VELBOOKMARKS_EXPORT int replaceUnwritableCharacters(QString &xml);
+
+} // namespace BookmarkXml
+
+#endif
