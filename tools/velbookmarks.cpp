@@ -30,6 +30,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
