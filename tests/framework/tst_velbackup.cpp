@@ -31,7 +31,7 @@ void TestVelBackup::copyMade_data()
 
     QByteArray large(300 * 1024, '\0');
     for (int i = 0; i < large.size(); ++i)
-        large[i] = char((i * 7919) % 251);
+        large[i] = char((qint64(i) * 7919) % 251);
 
     QTest::newRow("beside, default extension") << QByteArray("<xbel/>\n") << false << QString();
     QTest::newRow("beside, .bak") << QByteArray("<xbel/>\n") << false << QStringLiteral(".bak");
