@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds the library with its tests and runs them all with CTest.
+# Builds the library with its tests and runs them all with CTest; then
+# builds them again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them a second time (scripts/run-sanitizers.sh), and the registry's
+# thread test under ThreadSanitizer.
 # Usage: scripts/run-tests.sh
+#   VEL_SKIP_SANITIZERS=1  the plain pass only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
 build=${VEL_TEST_BUILD_DIR:-build-tests}
+start=$SECONDS
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+(cd "$build" && ctest --output-on-failure -j"$(nproc)")
+echo "run-tests: plain pass took $((SECONDS - start)) s"
+
+if [ "${VEL_SKIP_SANITIZERS:-0}" != 1 ]; then
+    start=$SECONDS
+    scripts/run-sanitizers.sh --asan --tsan
+    echo "run-tests: sanitizer pass took $((SECONDS - start)) s"
+fi
