@@ -3,6 +3,7 @@
 #include <VelIEBookmarkExporterImpl>
 #include <VelIEBookmarkImporterImpl>
 
+#include "eventrecorder.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -11,47 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-// Logs importer events as strings, so that order and arguments can be
-// compared as a whole; parts keeps them split for titles holding "|".
-class EventRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit EventRecorder(VelBookmarkImporterBase *importer)
-    {
-        connect(importer, &VelBookmarkImporterBase::newBookmark, this,
-                [this](const QString &text, const QString &url, const QString &info) {
-                    events << QStringLiteral("bookmark|%1|%2|%3").arg(text, url, info);
-                    parts << QStringList { QStringLiteral("bookmark"), text, url };
-                });
-        connect(importer, &VelBookmarkImporterBase::newFolder, this,
-                [this](const QString &text, bool open, const QString &info) {
-                    events << QStringLiteral("folder|%1|%2|%3")
-                                  .arg(text, QLatin1String(open ? "open" : "closed"), info);
-                    parts << QStringList { QStringLiteral("folder"), text };
-                });
-        connect(importer, &VelBookmarkImporterBase::newSeparator, this, [this]() {
-            events << QStringLiteral("separator");
-            parts << QStringList { QStringLiteral("separator") };
-        });
-        connect(importer, &VelBookmarkImporterBase::endFolder, this, [this]() {
-            events << QStringLiteral("end");
-            parts << QStringList { QStringLiteral("end") };
-        });
-    }
-
-    int count(const QString &kind) const
-    {
-        int n = 0;
-        for (const QStringList &p : parts)
-            n += p.at(0) == kind ? 1 : 0;
-        return n;
-    }
-
-    QStringList events;
-    QVector<QStringList> parts;
-};
 
 QStringList importTree(const QString &dir, QVector<QStringList> *parts = nullptr)
 {

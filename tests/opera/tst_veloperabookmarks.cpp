@@ -4,6 +4,7 @@
 #include <VelOperaBookmarkExporterImpl>
 #include <VelOperaBookmarkImporterImpl>
 
+#include "eventrecorder.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -11,49 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-// Logs importer events as strings, so that order and arguments can be
-// compared as a whole.
-class EventRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    explicit EventRecorder(VelBookmarkImporterBase *importer)
-    {
-        connect(importer, &VelBookmarkImporterBase::newBookmark, this,
-                [this](const QString &text, const QString &url, const QString &info) {
-                    events << QStringLiteral("bookmark|%1|%2|%3").arg(text, url, info);
-                    parts << QStringList { QStringLiteral("bookmark"), text, url };
-                });
-        connect(importer, &VelBookmarkImporterBase::newFolder, this,
-                [this](const QString &text, bool open, const QString &info) {
-                    events << QStringLiteral("folder|%1|%2|%3")
-                                  .arg(text, QLatin1String(open ? "open" : "closed"), info);
-                    parts << QStringList { QStringLiteral("folder"), text };
-                });
-        connect(importer, &VelBookmarkImporterBase::newSeparator, this, [this]() {
-            events << QStringLiteral("separator");
-            parts << QStringList { QStringLiteral("separator") };
-        });
-        connect(importer, &VelBookmarkImporterBase::endFolder, this, [this]() {
-            events << QStringLiteral("end");
-            parts << QStringList { QStringLiteral("end") };
-        });
-    }
-
-    int count(const QString &prefix) const
-    {
-        int n = 0;
-        for (const QString &e : events)
-            n += e.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-
-    QStringList events;
-    // The same events split into kind, title and URL, for titles that
-    // contain the separator of the readable form.
-    QVector<QStringList> parts;
-};
 
 // Lines are trimmed on reading; the key in front keeps leading spaces of
 // the value, trailing ones are lost.
@@ -474,8 +432,8 @@ void tst_VelOperaBookmarks::corpus()
     importer.setSourceFile(path);
     importer.parse();
 
-    QCOMPARE(recorder.count(QStringLiteral("bookmark|")), bookmarks);
-    QCOMPARE(recorder.count(QStringLiteral("folder|")), folders);
+    QCOMPARE(recorder.count(QStringLiteral("bookmark")), bookmarks);
+    QCOMPARE(recorder.count(QStringLiteral("folder")), folders);
     QCOMPARE(recorder.count(QStringLiteral("end")), folderEnds);
     QCOMPARE(recorder.count(QStringLiteral("separator")), 0);
 }
