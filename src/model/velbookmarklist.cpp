@@ -54,16 +54,21 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
     if (!payload.isEmpty()) {
         // Anything may be on the clipboard. A tree nested without bound takes
         // QDom quadratic time to build and overflows the stack when it is
-        // released, so such a payload is refused before it is parsed (and
-        // after, should the two parsers read it differently).
-        bool tooDeep = BookmarkXml::nestsDeeperThan(payload);
-        if (!tooDeep) {
+        // released, and declared entities can expand a small payload into
+        // gigabytes, so such payloads are refused before they are parsed
+        // (and after, should the two parsers read one differently).
+        const BookmarkXml::Verdict verdict = BookmarkXml::vet(payload);
+        bool refused = verdict != BookmarkXml::Verdict::Readable;
+        if (!refused) {
             targetDocument.setContent(payload);
-            tooDeep = BookmarkXml::depthBelow(targetDocument) > BookmarkXml::maxDepth;
+            refused = BookmarkXml::depthBelow(targetDocument) > BookmarkXml::maxDepth;
         }
-        if (tooDeep) {
-            qCWarning(VELBOOKMARKS_LOG)
-                << "Dropped bookmarks nested deeper than" << BookmarkXml::maxDepth << "levels";
+        if (refused) {
+            if (verdict == BookmarkXml::Verdict::DeclaresEntities)
+                qCWarning(VELBOOKMARKS_LOG) << "Dropped bookmarks declare XML entities, not read";
+            else
+                qCWarning(VELBOOKMARKS_LOG) << "Dropped bookmarks nested deeper than"
+                                            << BookmarkXml::maxDepth << "levels, not read";
             targetDocument.setContent(QByteArray());
             return bookmarks;
         }

@@ -5,16 +5,44 @@
 
 namespace BookmarkXml {
 
-bool nestsDeeperThan(const QByteArray &xml, int limit)
+namespace {
+
+// "<!ENTITY" as the common encodings write it. Found in the raw bytes, it
+// stops a declaration before the reader expands it (the reader expands
+// parameter entities while it reads the document type, before reporting
+// it); other encodings are caught when the document type is reported.
+bool mentionsEntityDeclaration(const QByteArray &xml)
 {
+    static const char keyword[] = "<!ENTITY";
+    if (xml.contains(keyword))
+        return true;
+    QByteArray le;
+    QByteArray be;
+    for (const char *c = keyword; *c; ++c) {
+        le.append(*c).append('\0');
+        be.append('\0').append(*c);
+    }
+    return xml.contains(le) || xml.contains(be);
+}
+
+} // namespace
+
+Verdict vet(const QByteArray &xml, int depthLimit)
+{
+    if (mentionsEntityDeclaration(xml))
+        return Verdict::DeclaresEntities;
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!reader.entityDeclarations().isEmpty())
+                return Verdict::DeclaresEntities;
+            break;
         case QXmlStreamReader::StartElement:
-            if (++depth > limit)
-                return true;
+            if (++depth > depthLimit)
+                return Verdict::TooDeep;
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -23,7 +51,7 @@ bool nestsDeeperThan(const QByteArray &xml, int limit)
             break;
         }
     }
-    return false;
+    return Verdict::Readable;
 }
 
 int depthBelow(const QDomNode &node)

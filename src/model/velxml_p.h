@@ -28,13 +28,32 @@ namespace BookmarkXml {
  */
 constexpr int maxDepth = 1000;
 
+/// What vet() makes of a document.
+enum class Verdict {
+    Readable,
+    /// Elements nest deeper than the limit.
+    TooDeep,
+    /// The document type declares entities.
+    DeclaresEntities,
+};
+
 /**
- * Whether @p xml nests elements more than @p limit levels deep, read the way
- * the library reads documents (QXmlStreamReader, no name-space processing).
- * Stops at the first level too many, so it costs one linear pass at most.
- * A document that is not well-formed is only read up to its error.
+ * Whether the library reads @p xml at all, checked before QDom sees it and
+ * read the way the library reads documents (QXmlStreamReader, no name-space
+ * processing).
+ *
+ * Elements may nest at most @p depthLimit levels. Entity declarations are
+ * refused outright: the reader bounds each entity's expansion, but not how
+ * often one is referenced, so a file of a few hundred kilobytes that
+ * declares one long entity and refers to it many times expands to
+ * gigabytes, and parameter entities do the same inside the declaration
+ * itself. Bookmark files never need them (the library writes none, and
+ * XBEL's own document type is external and never fetched).
+ *
+ * Costs one linear pass at most and stops at the first fault; a document
+ * that is not well-formed is only read up to its error.
  */
-VELBOOKMARKS_EXPORT bool nestsDeeperThan(const QByteArray &xml, int limit = maxDepth);
+VELBOOKMARKS_EXPORT Verdict vet(const QByteArray &xml, int depthLimit = maxDepth);
 
 /// The number of element levels from @p node down to its deepest element; iterative.
 VELBOOKMARKS_EXPORT int depthBelow(const QDomNode &node);
