@@ -54,9 +54,9 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
     if (!payload.isEmpty()) {
         // Anything may be on the clipboard. A tree nested without bound takes
         // QDom quadratic time to build and overflows the stack when it is
-        // released, and declared entities can expand a small payload into
-        // gigabytes, so such payloads are refused before they are parsed
-        // (and after, should the two parsers read one differently).
+        // released, and entities can expand a small payload into gigabytes,
+        // so such payloads are refused before they are parsed (and after,
+        // should the two parsers read one differently).
         const BookmarkXml::Verdict verdict = BookmarkXml::vet(payload);
         bool refused = verdict != BookmarkXml::Verdict::Readable;
         if (!refused) {
@@ -64,8 +64,9 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
             refused = BookmarkXml::depthBelow(targetDocument) > BookmarkXml::maxDepth;
         }
         if (refused) {
-            if (verdict == BookmarkXml::Verdict::DeclaresEntities)
-                qCWarning(VELBOOKMARKS_LOG) << "Dropped bookmarks declare XML entities, not read";
+            if (verdict == BookmarkXml::Verdict::EntityExpansion)
+                qCWarning(VELBOOKMARKS_LOG)
+                    << "Dropped bookmarks would expand XML entities too far, not read";
             else
                 qCWarning(VELBOOKMARKS_LOG) << "Dropped bookmarks nested deeper than"
                                             << BookmarkXml::maxDepth << "levels, not read";

@@ -1,5 +1,6 @@
 #include "velxml_p.h"
 
+#include <QTextCodec>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -7,38 +8,85 @@ namespace BookmarkXml {
 
 namespace {
 
-// "<!ENTITY" as the common encodings write it. Found in the raw bytes, it
-// stops a declaration before the reader expands it (the reader expands
-// parameter entities while it reads the document type, before reporting
-// it); other encodings are caught when the document type is reported.
-bool mentionsEntityDeclaration(const QByteArray &xml)
+// The most characters the reader lets one entity reference expand into
+// (QXmlStreamReader's default expansion limit).
+constexpr qint64 maxCharactersPerReference = 4096;
+
+/**
+ * The document's text in UTF-8, for looking at its markup: as it is for
+ * UTF-8 and the other encodings that write markup in ASCII, decoded for
+ * UTF-16 and UTF-32, which the reader recognises too.
+ */
+QByteArray markupText(const QByteArray &xml)
 {
-    static const char keyword[] = "<!ENTITY";
-    if (xml.contains(keyword))
-        return true;
-    QByteArray le;
-    QByteArray be;
-    for (const char *c = keyword; *c; ++c) {
-        le.append(*c).append('\0');
-        be.append('\0').append(*c);
+    if (QTextCodec *codec = QTextCodec::codecForUtfText(xml, nullptr))
+        return codec->toUnicode(xml).toUtf8();
+    // UTF-16 without a byte order mark: the "<" of the start in one byte of two.
+    if (xml.size() >= 2 && (xml.at(0) == '\0') != (xml.at(1) == '\0')) {
+        const char *name = xml.at(0) == '\0' ? "UTF-16BE" : "UTF-16LE";
+        if (QTextCodec *codec = QTextCodec::codecForName(name))
+            return codec->toUnicode(xml).toUtf8();
     }
-    return xml.contains(le) || xml.contains(be);
+    return xml;
+}
+
+// Whether @p text declares a parameter entity ("<!ENTITY" white space "%").
+bool declaresParameterEntity(const QByteArray &text)
+{
+    static const QByteArray keyword("<!ENTITY");
+    for (int at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
+        int i = at + keyword.size();
+        while (i < text.size()
+               && (text.at(i) == ' ' || text.at(i) == '\t' || text.at(i) == '\n'
+                   || text.at(i) == '\r'))
+            ++i;
+        if (i < text.size() && text.at(i) == '%')
+            return true;
+    }
+    return false;
+}
+
+// The most characters that references to @p entities can add to @p text.
+qint64 possibleExpansion(const QByteArray &text, const QXmlStreamEntityDeclarations &entities)
+{
+    qint64 total = 0;
+    for (const QXmlStreamEntityDeclaration &entity : entities) {
+        // A value that refers to other entities may grow up to the reader's
+        // limit; a plain one is as long as it is.
+        const QStringRef value = entity.value();
+        const qint64 length = value.contains(QLatin1Char('&'))
+            ? maxCharactersPerReference
+            : qMin<qint64>(value.size(), maxCharactersPerReference);
+        const QByteArray reference = '&' + entity.name().toUtf8() + ';';
+        for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + 1)) {
+            total += length;
+            if (total > maxEntityExpansion)
+                return total;
+        }
+    }
+    return total;
 }
 
 } // namespace
 
 Verdict vet(const QByteArray &xml, int depthLimit)
 {
-    if (mentionsEntityDeclaration(xml))
-        return Verdict::DeclaresEntities;
+    const bool mayDeclareEntities = xml.contains("ENTITY") || xml.contains('\0');
+    const QByteArray text = mayDeclareEntities ? markupText(xml) : QByteArray();
+    if (mayDeclareEntities && declaresParameterEntity(text))
+        return Verdict::EntityExpansion;
+
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty())
-                return Verdict::DeclaresEntities;
+            if (!reader.entityDeclarations().isEmpty()
+                && possibleExpansion(mayDeclareEntities ? text : markupText(xml),
+                                     reader.entityDeclarations())
+                    > maxEntityExpansion)
+                return Verdict::EntityExpansion;
             break;
         case QXmlStreamReader::StartElement:
             if (++depth > depthLimit)

@@ -33,25 +33,33 @@ enum class Verdict {
     Readable,
     /// Elements nest deeper than the limit.
     TooDeep,
-    /// The document type declares entities.
-    DeclaresEntities,
+    /// Entities would expand the document beyond maxEntityExpansion.
+    EntityExpansion,
 };
+
+/**
+ * Characters that references to declared entities may add to a document in
+ * all. Plenty for the few entities a hand-written file may declare.
+ */
+constexpr int maxEntityExpansion = 1 << 20;
 
 /**
  * Whether the library reads @p xml at all, checked before QDom sees it and
  * read the way the library reads documents (QXmlStreamReader, no name-space
  * processing).
  *
- * Elements may nest at most @p depthLimit levels. Entity declarations are
- * refused outright: the reader bounds each entity's expansion, but not how
- * often one is referenced, so a file of a few hundred kilobytes that
- * declares one long entity and refers to it many times expands to
- * gigabytes, and parameter entities do the same inside the declaration
- * itself. Bookmark files never need them (the library writes none, and
- * XBEL's own document type is external and never fetched).
+ * Elements may nest at most @p depthLimit levels. Declared entities may add
+ * at most maxEntityExpansion characters: the readers bound each entity's
+ * expansion, but not how often one is referenced, so a file of a few
+ * hundred kilobytes that declares one long entity and refers to it many
+ * times would expand to gigabytes. The bound counts every reference in the
+ * text at the longest expansion the reader allows. Parameter entities are
+ * refused outright, since the reader expands them while it reads the
+ * document type, before anything can be counted; bookmark files never need
+ * them (XBEL's own document type is external and never fetched).
  *
- * Costs one linear pass at most and stops at the first fault; a document
- * that is not well-formed is only read up to its error.
+ * Costs a few linear passes at most and stops at the first fault; a
+ * document that is not well-formed is only read up to its error.
  */
 VELBOOKMARKS_EXPORT Verdict vet(const QByteArray &xml, int depthLimit = maxDepth);
 
