@@ -4,6 +4,7 @@
 #include "velbookmarkmanagerregistry_p.h"
 #include "velbookmarkpreferences_p.h"
 #include "velbookmarks_debug_p.h"
+#include "velxml_p.h"
 
 #include <VelBackup>
 
@@ -48,8 +49,25 @@ std::atomic<bool> s_saveErrorReported { false };
  */
 QDomDocument readDocument(QIODevice *device, const QString &doctypeName)
 {
+    const QByteArray xml = device->readAll();
+    // Refused before QDom sees them, and read as files that do not parse: a
+    // tree nested without bound takes QDom quadratic time to build and
+    // overflows the stack when it is written or released, and entities can
+    // expand a small file into gigabytes.
+    const BookmarkXml::Verdict verdict = BookmarkXml::vet(xml);
+    if (verdict != BookmarkXml::Verdict::Readable) {
+        const auto *file = qobject_cast<const QFileDevice *>(device);
+        const QString path = file ? file->fileName() : QString();
+        if (verdict == BookmarkXml::Verdict::TooDeep)
+            qCWarning(VELBOOKMARKS_LOG) << "Bookmark file nested deeper than"
+                                        << BookmarkXml::maxDepth << "levels, not read:" << path;
+        else
+            qCWarning(VELBOOKMARKS_LOG)
+                << "Bookmark file would expand XML entities too far, not read:" << path;
+        return QDomDocument(doctypeName);
+    }
     QDomDocument doc(doctypeName);
-    QXmlStreamReader reader(device);
+    QXmlStreamReader reader(xml);
     // Prefixed names ("bookmark:icon") are plain names to the library, also in
     // files that never declare the prefix; the reader would reject those.
     reader.setNamespaceProcessing(false);
@@ -322,13 +340,23 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
 
     // The text goes to a temporary file that replaces the old one only when
     // all of it was written: a failed save never truncates the collection.
+    // A tree deeper than the library reads back would be written only to be
+    // refused by the next load; QDom would overflow the stack writing one
+    // much deeper. The old file stays.
+    const bool tooDeep = BookmarkXml::depthBelow(document) > BookmarkXml::maxDepth;
+
     QSaveFile file(filename);
     bool saved = false;
-    if (file.open(QIODevice::WriteOnly)) {
+    if (!tooDeep && file.open(QIODevice::WriteOnly)) {
         VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
+        QString text = document.toString(1);
+        // QDom writes control characters as they are, and a file holding one
+        // does not parse again: one stray byte in an imported title would
+        // cost the whole collection.
+        BookmarkXml::replaceUnwritableCharacters(text);
         QTextStream stream(&file);
         stream.setCodec("UTF-8");
-        stream << document.toString(1);
+        stream << text;
         stream.flush();
         if (stream.status() != QTextStream::Ok)
             file.cancelWriting();
@@ -364,6 +392,7 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
             QTextStream textStream(&text, QIODevice::WriteOnly);
             rootGroup.findToolbar().save(textStream, 1);
             textStream.flush();
+            BookmarkXml::replaceUnwritableCharacters(text);
             cacheFile.write(text.toUtf8());
             cacheFile.commit();
         }
@@ -381,7 +410,12 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
                   "Unable to save bookmarks in %1. Reported error was: %2. This error message "
                   "will only be shown once. The cause of the error needs to be fixed as quickly "
                   "as possible, which is most likely a full hard drive.")
-                  .arg(filename, file.errorString());
+                  .arg(filename,
+                       tooDeep ? QCoreApplication::translate(
+                                     "VelBookmarkManager",
+                                     "the folders are nested more than %1 levels deep")
+                                     .arg(BookmarkXml::maxDepth)
+                               : file.errorString());
         if (mayShowMessageBox(d->errorDialogsAllowed)) {
             QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
                                   message, QMessageBox::Ok, QMessageBox::NoButton);
@@ -390,7 +424,7 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
             << QStringLiteral("Unable to save bookmarks in %1. File reported the following "
                               "error-code: %2.")
                    .arg(filename)
-                   .arg(int(file.error()));
+                   .arg(int(tooDeep ? QFileDevice::WriteError : file.error()));
         Q_EMIT const_cast<VelBookmarkManager *>(this)->error(message);
     }
     return false;
