@@ -1,6 +1,7 @@
 #include "velbookmarkdombuilder.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velxml_p.h"
 
 #include <QList>
 #include <QVector>
@@ -24,7 +25,22 @@ public:
     QList<VelBookmarkGroup> list;
     VelBookmarkManager *manager;
     bool surplusEnd = false;
+    // Element levels from the document element down to the group the
+    // builder was made for.
+    int baseDepth = 0;
+    // Folders opened below the deepest one the builder creates; their
+    // content is left out until they end.
+    int skippedLevels = 0;
 };
+
+namespace {
+
+// Room below a folder for a bookmark and its title, info and metadata
+// elements, so that everything an import creates stays within the depth
+// the library reads back.
+constexpr int levelsBelowFolder = 8;
+
+} // namespace
 
 VelBookmarkDomBuilder::VelBookmarkDomBuilder(const VelBookmarkGroup &group,
                                              VelBookmarkManager *manager)
@@ -32,6 +48,7 @@ VelBookmarkDomBuilder::VelBookmarkDomBuilder(const VelBookmarkGroup &group,
 {
     d->stack.append(group);
     d->manager = manager;
+    d->baseDepth = BookmarkXml::depthOf(group.internalElement());
 }
 
 VelBookmarkDomBuilder::~VelBookmarkDomBuilder() = default;
@@ -51,6 +68,8 @@ void VelBookmarkDomBuilder::connectImporter(const QObject *importer)
 void VelBookmarkDomBuilder::newBookmark(const QString &text, const QString &url,
                                         const QString &additionalInfo)
 {
+    if (d->skippedLevels > 0)
+        return;
     d->reportSurplusEnd();
     VelBookmark bm = d->stack.last().addBookmark(text, QUrl(url, QUrl::TolerantMode), QString());
     bm.internalElement().setAttribute(QStringLiteral("netscapeinfo"), additionalInfo);
@@ -58,7 +77,23 @@ void VelBookmarkDomBuilder::newBookmark(const QString &text, const QString &url,
 
 void VelBookmarkDomBuilder::newFolder(const QString &text, bool open, const QString &additionalInfo)
 {
+    if (d->skippedLevels > 0) {
+        ++d->skippedLevels;
+        return;
+    }
     d->reportSurplusEnd();
+    // The new folder's element level: the base, one per open folder, one
+    // for itself. QDom builds deep trees in quadratic time and writes and
+    // releases them recursively, so an import stops nesting well before
+    // that hurts, and leaves out what lies deeper.
+    const int depth = d->baseDepth + d->stack.size();
+    if (depth + levelsBelowFolder > BookmarkXml::maxDepth) {
+        qCWarning(VELBOOKMARKS_LOG)
+            << "Import leaves out folders nested deeper than"
+            << BookmarkXml::maxDepth - levelsBelowFolder << "levels:" << text;
+        d->skippedLevels = 1;
+        return;
+    }
     VelBookmarkGroup gp = d->stack.last().createNewFolder(text);
     d->list.append(gp);
     d->stack.append(gp);
@@ -70,12 +105,18 @@ void VelBookmarkDomBuilder::newFolder(const QString &text, bool open, const QStr
 
 void VelBookmarkDomBuilder::newSeparator()
 {
+    if (d->skippedLevels > 0)
+        return;
     d->reportSurplusEnd();
     d->stack.last().createNewSeparator();
 }
 
 void VelBookmarkDomBuilder::endFolder()
 {
+    if (d->skippedLevels > 0) {
+        --d->skippedLevels;
+        return;
+    }
     d->reportSurplusEnd();
     if (d->stack.size() > 1)
         d->stack.removeLast();
