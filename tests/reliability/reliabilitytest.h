@@ -1,0 +1,143 @@
+#ifndef RELIABILITYTEST_H
+#define RELIABILITYTEST_H
+
+// Helpers of the hostile-input tests: a recorder of the library's log
+// messages, the process's peak memory, and an import into a collection of
+// its own that is saved and read back.
+
+#include "testsupport.h"
+
+#include <VelBookmarkDomBuilder>
+#include <VelBookmarkGroupTraverser>
+#include <VelBookmarkImporterBase>
+#include <VelBookmarkManager>
+
+#include <QFile>
+#include <QMutex>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace Reliability {
+
+struct ManagerDeleter
+{
+    void operator()(VelBookmarkManager *manager) const { delete manager; }
+};
+using ManagerPtr = std::unique_ptr<VelBookmarkManager, ManagerDeleter>;
+
+/// Records the warnings of the library's category while it lives.
+class LogRecorder
+{
+public:
+    LogRecorder()
+    {
+        s_instance = this;
+        m_previous = qInstallMessageHandler(&LogRecorder::handler);
+    }
+    ~LogRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        s_instance = nullptr;
+    }
+    QStringList warnings() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_warnings;
+    }
+    /// How many warnings contain @p text.
+    int count(const QString &text) const
+    {
+        int n = 0;
+        for (const QString &w : warnings())
+            n += w.contains(text) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (s_instance && type == QtWarningMsg && qstrcmp(context.category, "vel.bookmarks") == 0) {
+            QMutexLocker locker(&s_instance->m_mutex);
+            s_instance->m_warnings.append(text);
+        }
+    }
+
+    static inline LogRecorder *s_instance = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_warnings;
+};
+
+/// The process's peak resident memory so far, in MiB.
+inline long peakMemoryMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+/// One line per node below @p root, in document order: depth, kind, title.
+inline QStringList dump(const VelBookmarkGroup &root)
+{
+    struct Dumper : VelBookmarkGroupTraverser
+    {
+        QStringList lines;
+        int depth = 0;
+        void visit(const VelBookmark &bk) override
+        {
+            lines << QString::number(depth)
+                    + (bk.isSeparator() ? QStringLiteral(" separator ")
+                                        : QStringLiteral(" bookmark "))
+                    + bk.fullText() + QLatin1Char(' ')
+                    + bk.internalElement().attribute(QStringLiteral("href"));
+        }
+        void visitEnter(const VelBookmarkGroup &group) override
+        {
+            lines << QString::number(depth) + QStringLiteral(" folder ") + group.fullText();
+            ++depth;
+        }
+        void visitLeave(const VelBookmarkGroup &) override { --depth; }
+    } dumper;
+    dumper.traverse(root);
+    return dumper.lines;
+}
+
+/// What an import gave, and what the saved collection read back as.
+struct RoundTrip
+{
+    QStringList imported;
+    QStringList readBack;
+    bool saved = false;
+};
+
+/**
+ * Imports @p source with @p importer into a new collection, saves it in
+ * @p dir and reads the file back with a manager of its own.
+ */
+inline RoundTrip importSaveAndReload(VelBookmarkImporterBase *importer, const QString &source,
+                                     const QTemporaryDir &dir)
+{
+    RoundTrip result;
+    ManagerPtr manager(VelBookmarkManager::createTempManager());
+    {
+        VelBookmarkDomBuilder builder(manager->root(), manager.get());
+        builder.connectImporter(importer);
+        importer->setSourceFile(source);
+        importer->parse();
+    }
+    result.imported = dump(manager->root());
+    const QString saved = dir.filePath(QStringLiteral("roundtrip.xml"));
+    QFile::remove(saved);
+    result.saved = manager->saveAs(saved, false);
+    ManagerPtr reread(VelBookmarkManager::managerForFile(saved, QString()));
+    result.readBack = dump(reread->root());
+    return result;
+}
+
+} // namespace Reliability
+
+#endif
