@@ -206,7 +206,12 @@ void IEExporter::visitEnter(const VelBookmarkGroup &grp)
         // An existing directory is fine, an existing file is not; neither
         // is a link that leads out of the target directory.
         parent.dir.mkdir(QFileInfo(path).fileName());
-        if (QFileInfo(path).isDir() && insideTop(path)) {
+        // A real directory in a directory inside the target is inside it
+        // too; only a link needs resolving. Resolving every level made a
+        // deep export cubic in its depth (each resolution checks every
+        // component of a path that grows by one per level).
+        const QFileInfo info(path);
+        if (info.isDir() && (!info.isSymLink() || insideTop(path))) {
             level.dir = QDir(path);
             level.usable = true;
         } else {
