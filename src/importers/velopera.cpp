@@ -9,6 +9,14 @@
 #include <QFileDialog>
 #include <QSaveFile>
 
+namespace {
+
+// The longest hotlist line read, in bytes; URLs with inline icons stay far
+// below it.
+constexpr int maxLineLength = 1 << 20;
+
+} // namespace
+
 VelOperaBookmarkImporter::VelOperaBookmarkImporter(const QString &fileName)
     : m_fileName(fileName)
 {
@@ -18,11 +26,6 @@ void VelOperaBookmarkImporter::readHotlist()
 {
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return;
-
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    if (stream.atEnd())
         return;
 
     QString type;
@@ -42,9 +45,34 @@ void VelOperaBookmarkImporter::readHotlist()
         url = QString();
     };
 
+    // Line by line through one buffer, each line decoded as UTF-8: a text
+    // stream would hold a whole line in memory however long it is, and a
+    // hotlist with a gigabyte on one line would exhaust it. Longer lines
+    // are skipped whole, as no field of a real hotlist comes near.
+    QByteArray buffer(maxLineLength + 1, Qt::Uninitialized);
+    bool inLongLine = false;
     int lineno = 0;
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine().trimmed();
+    for (;;) {
+        const qint64 length = file.readLine(buffer.data(), buffer.size());
+        if (length <= 0)
+            break;
+        const bool complete = buffer.at(int(length) - 1) == '\n';
+        if (!complete && length == buffer.size() - 1) {
+            if (!inLongLine) {
+                qCWarning(VELBOOKMARKS_LOG).nospace()
+                    << "Opera hotlist contains a line longer than " << maxLineLength
+                    << " bytes. Skipping. " << m_fileName;
+            }
+            inLongLine = true;
+            continue;
+        }
+        if (inLongLine) {
+            // The tail of the over-long line: it counts as that one line.
+            inLongLine = false;
+            ++lineno;
+            continue;
+        }
+        const QString line = QString::fromUtf8(buffer.constData(), int(length)).trimmed();
 
         // The first two lines are the header ("Opera Hotlist version ...",
         // "Options: ..."), whatever they hold.
