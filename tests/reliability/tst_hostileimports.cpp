@@ -99,8 +99,9 @@ private Q_SLOTS:
     void deepFoldersArePartlyImported_data();
     void deepFoldersArePartlyImported();
     void deepXbelFileImportsNothing();
-    void oneGigabyteLineInBoundedMemory_data();
-    void oneGigabyteLineInBoundedMemory();
+    void hugeLineInBoundedMemory_data();
+    void hugeLineInBoundedMemory();
+    void overlongHotlistLineIsSkippedWhole();
     void nulBytesAndInvalidUtf8_data();
     void nulBytesAndInvalidUtf8();
     void favouritesWithLinkLoopsEnd();
@@ -166,39 +167,80 @@ void TestHostileImports::deepXbelFileImportsNothing()
     delete VelBookmarkManager::managerForFile(source, QString());
 }
 
-void TestHostileImports::oneGigabyteLineInBoundedMemory_data()
+void TestHostileImports::hugeLineInBoundedMemory_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("netscape") << QStringLiteral("netscape");
-    QTest::newRow("mozilla") << QStringLiteral("mozilla");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<qint64>("size");
+    const QByteArray htmlBefore
+        = "<DL><p>\n<DT><A HREF=\"https://example.org/before\">before</A>\n";
+    const QByteArray htmlAfter
+        = "\n<DT><A HREF=\"https://example.org/after\">after</A>\n</DL><P>\n";
+    QTest::newRow("netscape, 1 GiB")
+        << QStringLiteral("netscape") << htmlBefore << htmlAfter << (qint64(1) << 30);
+    QTest::newRow("mozilla, 1 GiB")
+        << QStringLiteral("mozilla") << htmlBefore << htmlAfter << (qint64(1) << 30);
+    // Regression: the hotlist reader held a whole line in memory, and a
+    // gigabyte on one line ended the process. A quarter of that shows the
+    // bound well enough, in a quarter of the time.
+    QTest::newRow("opera, 256 MiB")
+        << QStringLiteral("opera")
+        << QByteArray("Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n\n"
+                      "#URL\n\tNAME=before\n\tURL=https://example.org/before\n\n")
+        << QByteArray("\n\n#URL\n\tNAME=after\n\tURL=https://example.org/after\n\n")
+        << (qint64(1) << 28);
 }
 
-void TestHostileImports::oneGigabyteLineInBoundedMemory()
+void TestHostileImports::hugeLineInBoundedMemory()
 {
     QFETCH(QString, kind);
-    // A sparse file: a gigabyte of NUL bytes on one line, between two
-    // bookmarks, without taking a gigabyte of disk.
-    const QString source = m_dir.filePath(QStringLiteral("huge.html"));
-    const qint64 gigabyte = qint64(1) << 30;
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(qint64, size);
+    // A sparse file: NUL bytes on one line between two bookmarks, without
+    // taking the disk space.
+    const QString source = m_dir.filePath(QStringLiteral("huge.") + kind);
     {
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QVERIFY(file.write("<DL><p>\n<DT><A HREF=\"https://example.org/before\">before</A>\n") > 0);
-        QVERIFY(file.resize(gigabyte));
-        QVERIFY(file.seek(gigabyte));
-        QVERIFY(file.write("\n<DT><A HREF=\"https://example.org/after\">after</A>\n</DL><P>\n")
-                > 0);
+        QVERIFY(file.write(before) > 0);
+        QVERIFY(file.resize(size));
+        QVERIFY(file.seek(size));
+        QVERIFY(file.write(after) > 0);
     }
-    const long before = peakMemoryMiB();
+    const long peakBefore = peakMemoryMiB();
     const auto importer = importerFor(kind);
     const RoundTrip trip = importSaveAndReload(importer.get(), source, m_dir);
     QCOMPARE(trip.imported,
              QStringList({ QStringLiteral("0 bookmark before https://example.org/before"),
                            QStringLiteral("0 bookmark after https://example.org/after") }));
     QVERIFY2(
-        peakMemoryMiB() - before < 64,
-        qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
+        peakMemoryMiB() - peakBefore < 64,
+        qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - peakBefore)));
     QFile::remove(source);
+}
+
+void TestHostileImports::overlongHotlistLineIsSkippedWhole()
+{
+    // The piece of the line after the first mebibyte must not be read as a
+    // line of its own: here it would set the entry's URL.
+    const QByteArray name = "\tNAME=" + QByteArray((1 << 20) - 6, 'x');
+    const QString source = m_dir.filePath(QStringLiteral("overlong.adr"));
+    QVERIFY(VelTest::writeFile(source,
+                               "Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n\n"
+                               "#URL\n"
+                                   + name
+                                   + "URL=https://evil.example/\n\tURL=https://example.org/\n\n"
+                                     "#URL\n\tNAME=next\n\tURL=https://example.org/next\n\n"));
+    VelOperaBookmarkImporterImpl importer;
+    LogRecorder log;
+    const RoundTrip trip = importSaveAndReload(&importer, source, m_dir);
+    QCOMPARE(trip.imported,
+             QStringList({ QStringLiteral("0 bookmark  https://example.org/"),
+                           QStringLiteral("0 bookmark next https://example.org/next") }));
+    QCOMPARE(log.count(QStringLiteral("Opera hotlist contains a line longer than 1048576 bytes")),
+             1);
 }
 
 void TestHostileImports::nulBytesAndInvalidUtf8_data()
