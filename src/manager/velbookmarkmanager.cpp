@@ -569,6 +569,7 @@ bool VelBookmarkManager::autoErrorHandlingEnabled() const
 
 void VelBookmarkManager::setEditorOptions(const QString &caption, bool browser)
 {
+    std::lock_guard<std::mutex> locker(d->editorOptionsLock);
     d->editorCaption = caption;
     d->editorIsBrowser = browser;
 }
@@ -576,10 +577,13 @@ void VelBookmarkManager::setEditorOptions(const QString &caption, bool browser)
 QStringList VelBookmarkManager::editorArguments(const QString &address, bool withAddress) const
 {
     QStringList args;
-    if (!d->editorCaption.isEmpty())
-        args << QStringLiteral("--customcaption") << d->editorCaption;
-    if (!d->editorIsBrowser)
-        args << QStringLiteral("--nobrowser");
+    {
+        std::lock_guard<std::mutex> locker(d->editorOptionsLock);
+        if (!d->editorCaption.isEmpty())
+            args << QStringLiteral("--customcaption") << d->editorCaption;
+        if (!d->editorIsBrowser)
+            args << QStringLiteral("--nobrowser");
+    }
     if (!d->dbusName.isEmpty())
         args << QStringLiteral("--dbusObjectName") << d->dbusName;
     if (withAddress)

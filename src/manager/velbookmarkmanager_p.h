@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <mutex>
 
 /// The state of one VelBookmarkManager.
 class VelBookmarkManagerData
@@ -37,6 +38,9 @@ public:
     bool errorDialogsAllowed = true;
     // Kept for callers that ask; boxes are parented to the active window.
     QPointer<QWidget> errorDialogParent;
+    // userBookmarksManager() sets both on every call, from whichever thread
+    // calls it, while the editor launch reads them on the GUI thread.
+    mutable std::mutex editorOptionsLock;
     bool editorIsBrowser = false;
     QString editorCaption;
     std::unique_ptr<VelDirWatch> fileWatch;
