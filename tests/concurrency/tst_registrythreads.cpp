@@ -86,6 +86,7 @@ private Q_SLOTS:
     void initTestCase();
     void sixteenThreadsCreateLookUpAndDelete();
     void concurrentFirstRequestsForOnePathGiveOneManager();
+    void userCollectionFromEveryThread();
 
 private:
     QTemporaryDir m_dir;
@@ -232,6 +233,29 @@ void TestRegistryThreads::concurrentFirstRequestsForOnePathGiveOneManager()
             QCOMPARE(got[size_t(t)], got[0]);
         QCOMPARE(VelBookmarkManager::managerForFile(path, QString()), manager.get());
     }
+}
+
+void TestRegistryThreads::userCollectionFromEveryThread()
+{
+    // Once the manager exists, asking for it takes only the read lock, so
+    // nothing but the manager itself orders what each call writes into it
+    // (the editor caption of the latest caller).
+    VelBookmarkManager *user = VelBookmarkManager::userBookmarksManager();
+    StartGate gate;
+    std::atomic<int> wrong { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&] {
+            gate.arriveAndWait();
+            for (int i = 0; i < 500; ++i) {
+                if (VelBookmarkManager::userBookmarksManager() != user)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(wrong.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRegistryThreads)
