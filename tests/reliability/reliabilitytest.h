@@ -72,6 +72,25 @@ private:
     QStringList m_warnings;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEL_UNDER_ASAN 1
+#endif
+#endif
+
+/**
+ * How much a bounded reader may raise the peak memory: a few buffers, and
+ * under AddressSanitizer its quarantine of freed blocks (256 MiB by
+ * default), which it keeps to catch uses after free.
+ */
+#ifdef VEL_UNDER_ASAN
+constexpr long memoryAllowanceMiB = 64 + 256;
+#else
+constexpr long memoryAllowanceMiB = 64;
+#endif
+
 /// The process's peak resident memory so far, in MiB.
 inline long peakMemoryMiB()
 {

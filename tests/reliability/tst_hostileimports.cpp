@@ -216,7 +216,7 @@ void TestHostileImports::hugeLineInBoundedMemory()
              QStringList({ QStringLiteral("0 bookmark before https://example.org/before"),
                            QStringLiteral("0 bookmark after https://example.org/after") }));
     QVERIFY2(
-        peakMemoryMiB() - peakBefore < 64,
+        peakMemoryMiB() - peakBefore < memoryAllowanceMiB,
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - peakBefore)));
     QFile::remove(source);
 }

@@ -174,7 +174,7 @@ void TestHostileXml::entityBombsAreRefused()
 
     // Expanded, any of these would take hundreds of megabytes.
     QVERIFY2(
-        peakMemoryMiB() - before < 100,
+        peakMemoryMiB() - before < memoryAllowanceMiB + 36,
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
 }
 
