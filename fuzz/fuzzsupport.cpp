@@ -94,6 +94,8 @@ void initialise()
     qInstallMessageHandler(quietHandler);
     s_scratch = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/velfuzz-XXXXXX"));
     check(s_scratch->isValid(), "scratch folder");
+    // libFuzzer leaves through exit(); the folder goes with it.
+    std::atexit([] { delete s_scratch; });
 }
 
 QString scratchPath(const QString &name)
