@@ -2,6 +2,7 @@
 #include "velie_p.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velimportwidgets_p.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -273,6 +274,8 @@ void VelIEBookmarkImporterImpl::parse()
 
 QString VelIEBookmarkImporterImpl::findDefaultLocation(bool) const
 {
+    if (!VelImportWidgets::canShowWidgets())
+        return QString();
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), QString(),
                                              QFileDialog::ShowDirsOnly);
 }

@@ -1,6 +1,7 @@
 #include "velnetscape.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velimportwidgets_p.h"
 
 #include <VelBookmarkGroup>
 #include <VelCharsets>
@@ -13,7 +14,6 @@
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
-#include <QThread>
 #include <QVector>
 
 namespace {
@@ -38,14 +38,6 @@ QByteArray textAfterTag(const QByteArray &line, int gt)
         return QByteArray();
     const int lt = line.indexOf('<', gt + 1);
     return line.mid(gt + 1, lt < 0 ? -1 : lt - gt - 1);
-}
-
-// Widget dialogs and message boxes need a widget application, and only its
-// own thread may show them.
-bool canShowWidgets()
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    return qobject_cast<QApplication *>(app) && QThread::currentThread() == app->thread();
 }
 
 } // namespace
@@ -136,7 +128,7 @@ QString VelNSBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
     if (!m_utf8)
         return QDir::homePath() + QLatin1String("/.netscape/bookmarks.html");
 
-    if (!canShowWidgets())
+    if (!VelImportWidgets::canShowWidgets())
         return QString();
     const QString startDir = QDir::homePath() + QLatin1String("/.mozilla");
     if (forSaving) {
@@ -171,7 +163,7 @@ void VelNSBookmarkExporterImpl::setUtf8(bool utf8)
 void VelNSBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
 {
     if (!QFile::exists(m_fileName)) {
-        if (canShowWidgets()) {
+        if (VelImportWidgets::canShowWidgets()) {
             QMessageBox::critical(
                 nullptr,
                 QCoreApplication::translate("VelNSBookmarkImporterImpl", "Netscape not found"),

@@ -2,6 +2,7 @@
 #include "velopera_p.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velimportwidgets_p.h"
 
 #include <QApplication>
 #include <QDir>
@@ -142,6 +143,8 @@ void VelOperaBookmarkImporterImpl::parse()
 
 QString VelOperaBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
 {
+    if (!VelImportWidgets::canShowWidgets())
+        return QString();
     const QString startDir = QDir::homePath() + QLatin1String("/.opera");
     if (forSaving) {
         return QFileDialog::getSaveFileName(

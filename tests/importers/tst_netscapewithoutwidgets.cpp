@@ -1,9 +1,11 @@
-// The Netscape importer and exporter in a program without a widget
+// The importers and the Netscape exporter in a program without a widget
 // application: where they would show a dialog or a message box, they must
 // neither crash nor block.
 
+#include <VelIEBookmarkImporterImpl>
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
+#include <VelOperaBookmarkImporterImpl>
 
 #include "logcapture.h"
 #include "testsupport.h"
@@ -16,7 +18,8 @@ class TestNetscapeWithoutWidgets : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void missingExportTargetIsLogged();
-    void mozillaDefaultLocationIsEmpty();
+    void dialogDefaultLocationIsEmpty_data();
+    void dialogDefaultLocationIsEmpty();
 };
 
 void TestNetscapeWithoutWidgets::missingExportTargetIsLogged()
@@ -37,11 +40,23 @@ void TestNetscapeWithoutWidgets::missingExportTargetIsLogged()
              QStringList());
 }
 
-void TestNetscapeWithoutWidgets::mozillaDefaultLocationIsEmpty()
+void TestNetscapeWithoutWidgets::dialogDefaultLocationIsEmpty_data()
 {
-    VelMozillaBookmarkImporterImpl importer;
-    QCOMPARE(importer.findDefaultLocation(false), QString());
-    QCOMPARE(importer.findDefaultLocation(true), QString());
+    QTest::addColumn<QString>("type");
+    QTest::newRow("mozilla") << QStringLiteral("mozilla");
+    QTest::newRow("regression: opera opened a file dialog without a widget application")
+        << QStringLiteral("opera");
+    QTest::newRow("regression: ie opened a directory dialog without a widget application")
+        << QStringLiteral("ie");
+}
+
+void TestNetscapeWithoutWidgets::dialogDefaultLocationIsEmpty()
+{
+    QFETCH(QString, type);
+    QScopedPointer<VelBookmarkImporterBase> importer(VelBookmarkImporterBase::factory(type));
+    QVERIFY(importer);
+    QCOMPARE(importer->findDefaultLocation(false), QString());
+    QCOMPARE(importer->findDefaultLocation(true), QString());
 }
 
 QTEST_GUILESS_MAIN(TestNetscapeWithoutWidgets)
