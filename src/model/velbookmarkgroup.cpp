@@ -10,6 +10,20 @@ bool isKnownTag(const QString &tag)
         || tag == QLatin1String("separator");
 }
 
+// QDom does not refuse to insert a node into its own subtree: it detaches the
+// node from the document and closes a loop, so the folder and everything in
+// it would vanish from the next save and any walk of it would never end.
+bool isSelfOrAncestor(const QDomNode &node, const QDomNode &of)
+{
+    if (node.isNull())
+        return false;
+    for (QDomNode n = of; !n.isNull(); n = n.parentNode()) {
+        if (n == node)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 VelBookmarkGroup::VelBookmarkGroup() = default;
@@ -88,6 +102,8 @@ VelBookmark VelBookmarkGroup::createNewSeparator()
 
 VelBookmark VelBookmarkGroup::addBookmark(const VelBookmark &bm)
 {
+    if (isSelfOrAncestor(bm.internalElement(), element))
+        return bm;
     element.appendChild(bm.internalElement());
     return bm;
 }
@@ -113,6 +129,8 @@ bool VelBookmarkGroup::moveBookmark(const VelBookmark &item, const VelBookmark &
 {
     QDomNode inserted;
     QDomElement itemElem = item.internalElement();
+    if (isSelfOrAncestor(itemElem, element))
+        return false;
     if (!after.isNull()) {
         // The DOM checks that "after" is our child and refuses otherwise.
         inserted = element.insertAfter(itemElem, after.internalElement());

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void moveBookmark_data();
     void moveBookmark();
     void moveBookmarkRefusedLeavesTree();
+    void folderIntoItsOwnSubtreeIsRefused_data();
+    void folderIntoItsOwnSubtreeIsRefused();
     void deleteBookmarkKeepsHandle();
     void findToolbar();
     void findToolbarOnMarkedRoot();
@@ -197,6 +199,44 @@ void TestVelBookmarkGroup::moveBookmarkRefusedLeavesTree()
     QVERIFY(!f3.moveBookmark(x, y));
     QCOMPARE(x.address(), QStringLiteral("/0/0"));
     QCOMPARE(y.address(), QStringLiteral("/1/0"));
+}
+
+void TestVelBookmarkGroup::folderIntoItsOwnSubtreeIsRefused_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("withPredecessor");
+    QTest::addColumn<bool>("intoItself");
+    QTest::newRow("addBookmark into a subfolder") << false << false << false;
+    QTest::newRow("addBookmark into itself") << false << false << true;
+    QTest::newRow("moveBookmark to the front of a subfolder") << true << false << false;
+    QTest::newRow("moveBookmark after a bookmark of a subfolder") << true << true << false;
+    QTest::newRow("moveBookmark into itself") << true << false << true;
+}
+
+// The DOM let a folder be put below itself: it left the document with its
+// whole subtree, so the next save lost it.
+void TestVelBookmarkGroup::folderIntoItsOwnSubtreeIsRefused()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, withPredecessor);
+    QFETCH(bool, intoItself);
+    QDomDocument doc = VelTest::documentFromXml(
+        QStringLiteral("<xbel><folder><title>F</title><folder><title>G</title>"
+                       "<bookmark><title>b</title></bookmark></folder></folder></xbel>"));
+    const VelBookmarkGroup root(doc.documentElement());
+    const VelBookmarkGroup f = root.first().toGroup();
+    VelBookmarkGroup target = intoItself ? f : f.first().toGroup();
+    const VelBookmark b = f.first().toGroup().first();
+    const QString before = doc.toString();
+
+    if (move)
+        QVERIFY(!target.moveBookmark(f, withPredecessor ? b : VelBookmark()));
+    else
+        QVERIFY(target.addBookmark(f) == f);
+
+    QCOMPARE(doc.toString(), before);
+    QCOMPARE(f.address(), QStringLiteral("/0"));
+    QCOMPARE(b.address(), QStringLiteral("/0/0/0"));
 }
 
 void TestVelBookmarkGroup::deleteBookmarkKeepsHandle()
