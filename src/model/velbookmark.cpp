@@ -8,6 +8,8 @@
 #include <QDomDocument>
 #include <QMimeDatabase>
 
+#include <limits>
+
 namespace {
 
 const QString tagTitle = QStringLiteral("title");
@@ -379,5 +381,8 @@ void VelBookmark::updateAccessMetadata()
 
     bool ok = false;
     const int count = metaDataItem(QStringLiteral("visit_count")).toInt(&ok);
-    setMetaDataItem(QStringLiteral("visit_count"), QString::number(ok ? count + 1 : 1), Overwrite);
+    // A count read from the file may already be the largest one; adding to it
+    // would overflow.
+    const int next = !ok ? 1 : count == std::numeric_limits<int>::max() ? count : count + 1;
+    setMetaDataItem(QStringLiteral("visit_count"), QString::number(next), Overwrite);
 }

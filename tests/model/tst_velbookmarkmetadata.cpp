@@ -42,7 +42,8 @@ private Q_SLOTS:
     void setShowInToolbar();
     void setMetaDataItemModes();
     void updateAccessMetadata();
-    void updateAccessMetadataBadCount();
+    void updateAccessMetadataStoredCount_data();
+    void updateAccessMetadataStoredCount();
     void description();
     void blocksAppendedInOrderOfNeed();
 };
@@ -261,17 +262,32 @@ void TestVelBookmarkMetadata::updateAccessMetadata()
     QCOMPARE(bk.metaDataItem(QStringLiteral("visit_count")), QStringLiteral("2"));
 }
 
-void TestVelBookmarkMetadata::updateAccessMetadataBadCount()
+void TestVelBookmarkMetadata::updateAccessMetadataStoredCount_data()
 {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("not a number") << QStringLiteral("many") << QStringLiteral("1");
+    QTest::newRow("empty") << QString() << QStringLiteral("1");
+    QTest::newRow("a count") << QStringLiteral("41") << QStringLiteral("42");
+    QTest::newRow("beyond 32 bits") << QStringLiteral("4294967296") << QStringLiteral("1");
+    // Adding one overflowed a signed integer, whose behaviour is undefined.
+    QTest::newRow("largest count stays")
+        << QStringLiteral("2147483647") << QStringLiteral("2147483647");
+}
+
+void TestVelBookmarkMetadata::updateAccessMetadataStoredCount()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
     QDomDocument doc;
     VelBookmark bk
         = firstOf(doc,
                   QStringLiteral("<xbel><bookmark><info><metadata "
-                                 "owner='%1'><visit_count>many</visit_count></metadata></info>"
+                                 "owner='%1'><visit_count>%2</visit_count></metadata></info>"
                                  "</bookmark></xbel>")
-                      .arg(QString(LibraryMetadataOwner)));
+                      .arg(QString(LibraryMetadataOwner), stored));
     bk.updateAccessMetadata();
-    QCOMPARE(bk.metaDataItem(QStringLiteral("visit_count")), QStringLiteral("1"));
+    QCOMPARE(bk.metaDataItem(QStringLiteral("visit_count")), expected);
 }
 
 void TestVelBookmarkMetadata::description()
