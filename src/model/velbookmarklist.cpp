@@ -8,6 +8,7 @@
 
 #include <QDomDocument>
 #include <QMimeData>
+#include <QXmlStreamReader>
 
 namespace {
 const QString xbelMimeType = QStringLiteral("application/x-xbel");
@@ -60,7 +61,11 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
         const BookmarkXml::Verdict verdict = BookmarkXml::vet(payload);
         bool refused = verdict != BookmarkXml::Verdict::Readable;
         if (!refused) {
-            targetDocument.setContent(payload);
+            // Not the byte-array overload, which decodes character references
+            // above U+FFFF ("&#128578;") into unrelated private-use characters.
+            QXmlStreamReader reader(payload);
+            reader.setNamespaceProcessing(false);
+            targetDocument.setContent(&reader, false);
             refused = BookmarkXml::depthBelow(targetDocument) > BookmarkXml::maxDepth;
         }
         if (refused) {

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void emptyList();
     void singleBookmarkPopulate();
     void nonElementChildGivesNullEntry();
+    void characterReferencesAboveBmp();
 };
 
 static VelBookmark::List allChildren(const VelBookmarkGroup &group)
@@ -194,6 +195,20 @@ void TestVelBookmarkList::nonElementChildGivesNullEntry()
     QCOMPARE(decoded.size(), 2);
     QVERIFY(decoded.at(0).isNull());
     QVERIFY(!decoded.at(1).isNull());
+}
+
+// Another program may write characters outside the BMP as references; they
+// were decoded into unrelated private-use characters.
+void TestVelBookmarkList::characterReferencesAboveBmp()
+{
+    QMimeData mime;
+    mime.setData(xbelType, "<xbel><bookmark><title>a&#128578;b</title></bookmark></xbel>");
+    QDomDocument target;
+    const VelBookmark::List decoded = VelBookmark::List::fromMimeData(&mime, target);
+    QCOMPARE(decoded.size(), 1);
+    const char32_t smile = 0x1F642;
+    QCOMPARE(decoded.first().fullText(),
+             QLatin1Char('a') + QString::fromUcs4(&smile, 1) + QLatin1Char('b'));
 }
 
 QTEST_GUILESS_MAIN(TestVelBookmarkList)
