@@ -171,8 +171,10 @@ void VelOperaBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
     exporter.traverse(parent);
 
     // QSaveFile: a failed write leaves the previous hotlist untouched
-    // instead of a truncated one.
+    // instead of a truncated one. A writable hotlist in a folder that is
+    // not writable is still written, in place.
     QSaveFile file(m_fileName);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
         return;

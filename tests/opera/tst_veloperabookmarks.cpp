@@ -72,6 +72,7 @@ private Q_SLOTS:
     void writeExactBytes();
     void writeEmptyFolder();
     void writeFailureKeepsOldFile();
+    void readOnlyFolderStillWritesTheFile();
     void unwritableTarget_data();
     void unwritableTarget();
 
@@ -330,6 +331,29 @@ void tst_VelOperaBookmarks::writeFailureKeepsOldFile()
     VelOperaBookmarkExporterImpl(path).write(VelBookmarkGroup(doc.documentElement()));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(VelTest::readFile(path), QByteArray("old content"));
+}
+
+// Regression: the export wrote through a temporary file beside the hotlist
+// only, and so refused a writable hotlist in a read-only folder.
+void tst_VelOperaBookmarks::readOnlyFolderStillWritesTheFile()
+{
+    if (VelTest::runningAsRoot())
+        QSKIP("root may write into a read-only folder");
+
+    const QDomDocument doc = VelTest::documentFromXml(
+        QStringLiteral("<xbel><bookmark href=\"http://n/\"><title>N</title></bookmark></xbel>"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.adr"));
+    QVERIFY(VelTest::writeFile(path, "old content"));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+    VelOperaBookmarkExporterImpl(path).write(VelBookmarkGroup(doc.documentElement()));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(VelTest::readFile(path),
+             QByteArray("Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n"
+                        "#URL\n\tNAME=N\n\tURL=http://n/\n\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList(QStringLiteral("out.adr")));
 }
 
 void tst_VelOperaBookmarks::unwritableTarget_data()
