@@ -209,11 +209,12 @@ void TestManagerLookup::toolbarFromEmptyCache()
 
 void TestManagerLookup::updateAccessMetadata()
 {
-    const QString path = write(
-        QStringLiteral("visits.xml"),
-        xbel(bookmark("http://same/", "One") + "<folder><title>F</title><folder>"
-             + bookmark("http://same/", "Two") + "</folder></folder>"
-             + bookmark("http://other/", "Other") + "<bookmark><title>No href</title></bookmark>"));
+    const QString path
+        = write(QStringLiteral("visits.xml"),
+                xbel(bookmark("http://same/", "One") + "<folder><title>F</title><folder>"
+                     + bookmark("http://same/", "Two") + "</folder></folder>"
+                     + bookmark("http://other/", "Other")
+                     + "<bookmark><title>No href</title></bookmark>" + "<separator/>"));
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
     QVERIFY(manager->updateAccessMetadata(QStringLiteral("http://same/")));
     const VelBookmark one = manager->findByAddress(QStringLiteral("/0"));
@@ -232,6 +233,11 @@ void TestManagerLookup::updateAccessMetadata()
     QCOMPARE(
         manager->findByAddress(QStringLiteral("/3")).metaDataItem(QStringLiteral("visit_count")),
         QStringLiteral("1"));
+    // Separators have no "href" either, but they are not filed.
+    QVERIFY(manager->findByAddress(QStringLiteral("/4")).isSeparator());
+    QVERIFY(manager->findByAddress(QStringLiteral("/4"))
+                .metaData(LibraryMetadataOwner, false)
+                .isNull());
 
     // Recorded in memory, not saved.
     QVERIFY(!VelTest::readFile(path).contains("visit_count"));
