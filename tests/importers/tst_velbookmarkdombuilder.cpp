@@ -82,7 +82,7 @@ private Q_SLOTS:
     void twoBuildersReceiveEveryEvent();
     void connectsAnyObjectWithTheSignals();
     void setupSignalForwardsRelaysToOtherObject();
-    void nullGroupCreatesNothing();
+    void nullGroupIsHarmless();
 };
 
 static QDomDocument emptyDocument()
@@ -303,15 +303,18 @@ void TestVelBookmarkDomBuilder::setupSignalForwardsRelaysToOtherObject()
                            QStringLiteral("separator"), QStringLiteral("end") }));
 }
 
-void TestVelBookmarkDomBuilder::nullGroupCreatesNothing()
+// A builder on a null group has no document to write into: every event is
+// dropped quietly, and an unbalanced end still counts as one.
+void TestVelBookmarkDomBuilder::nullGroupIsHarmless()
 {
-    QDomDocument doc = emptyDocument();
+    LogCapture log;
     VelBookmarkDomBuilder builder(VelBookmarkGroup(), nullptr);
     ScriptedImporter importer({ QStringLiteral("f|F|open"), QStringLiteral("b|A|a"),
-                                QStringLiteral("s"), QStringLiteral("e") });
+                                QStringLiteral("s"), QStringLiteral("e"), QStringLiteral("e"),
+                                QStringLiteral("b|B|b") });
     builder.connectImporter(&importer);
     importer.parse();
-    QVERIFY(!doc.documentElement().hasChildNodes());
+    QCOMPARE(log.messages, QStringList(emptyStackWarning));
 }
 
 QTEST_GUILESS_MAIN(TestVelBookmarkDomBuilder)
