@@ -20,7 +20,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,6 +27,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <cstdlib>
@@ -299,18 +299,22 @@ int Tool::checkBookmarkFile(const QString &path) const
     // An empty file is an empty collection, the same as a missing one.
     if (file.size() == 0)
         return Success;
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, false, &message, &line, &column)) {
+    // A streaming read: it checks the whole file without building a tree,
+    // so a file whose entities expand enormously costs time, not memory.
+    QXmlStreamReader reader(&file);
+    reader.setNamespaceProcessing(false);
+    QString rootTag;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && rootTag.isNull())
+            rootTag = reader.name().toString();
+    }
+    if (reader.hasError()) {
         return fail(path,
                     QStringLiteral("not a bookmark file: %1 (line %2, column %3)")
-                        .arg(message)
-                        .arg(line)
-                        .arg(column));
+                        .arg(reader.errorString())
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber()));
     }
-    const QString rootTag = document.documentElement().tagName();
     if (rootTag != QLatin1String("xbel")) {
         return fail(path,
                     QStringLiteral("not a bookmark file: the document element is <%1>, "
