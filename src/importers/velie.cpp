@@ -72,8 +72,9 @@ void VelIEBookmarkImporter::walkDirectory(const QString &path, const QString &ti
         if (entry.isDir())
             walkDirectory(entry.absoluteFilePath(), name);
         // Windows file names ignore case, and Internet Explorer writes both
-        // ".url" and ".URL".
-        else if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
+        // ".url" and ".URL". Only regular files: the listing keeps links to
+        // pipes and devices, and opening a pipe waits for a writer forever.
+        else if (entry.isFile() && name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
             readShortcutFile(entry.absoluteFilePath(), name.left(name.length() - 4));
     }
 

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QStringList importTree(const QString &dir, QVector<QStringList> *parts = nullptr)
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void readShortcut();
     void upperCaseExtensionIsRead();
     void otherEntriesIgnored();
+    void linkToPipeIsNotOpened();
     void emptySubdirectoryGivesFolder();
     void missingOrNonDirectorySource_data();
     void missingOrNonDirectorySource();
@@ -191,6 +194,21 @@ void tst_VelIEBookmarks::otherEntriesIgnored()
     QVERIFY(VelTest::writeFile(dir.filePath(QStringLiteral(".git/x.url")), shortcut("http://g/")));
     QVERIFY(VelTest::writeFile(dir.filePath(QStringLiteral("kept.url")), shortcut("http://k/")));
     QCOMPARE(importTree(dir.path()), QStringList { QStringLiteral("bookmark|kept|http://k/|") });
+}
+
+// Regression: a shortcut name linking to a named pipe was opened, and the
+// import waited for a writer that never came (a hang here fails by timeout).
+void tst_VelIEBookmarks::linkToPipeIsNotOpened()
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("Favorites"))));
+    QVERIFY(QFile::link(pipe, dir.filePath(QStringLiteral("Favorites/pipe.url"))));
+    QVERIFY(VelTest::writeFile(dir.filePath(QStringLiteral("Favorites/kept.url")),
+                               shortcut("http://k/")));
+    QCOMPARE(importTree(dir.filePath(QStringLiteral("Favorites"))),
+             QStringList { QStringLiteral("bookmark|kept|http://k/|") });
 }
 
 void tst_VelIEBookmarks::emptySubdirectoryGivesFolder()
