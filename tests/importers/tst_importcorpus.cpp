@@ -8,7 +8,7 @@
 #include <VelNSBookmarkImporterImpl>
 #include <VelXBELBookmarkImporterImpl>
 
-#include "logcapture.h"
+#include "logrecorder.h"
 #include "testsupport.h"
 #include "treedump.h"
 
@@ -271,7 +271,7 @@ void TestImportCorpus::firefoxSeveralSeparatorsKeepTheToolbar()
 void TestImportCorpus::safariWithoutOuterListKeepsEverythingAfterFavorites()
 {
     VEL_REQUIRE_CORPUS(corpus);
-    LogCapture log;
+    LogRecorder log;
     const QDomDocument doc
         = importHtml(corpus + QStringLiteral("/netscape/netscapego-safari_folded.htm"));
     QCOMPARE(TreeDump::of(VelBookmarkGroup(doc.documentElement())).lines,

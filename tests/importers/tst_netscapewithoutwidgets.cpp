@@ -7,7 +7,7 @@
 #include <VelNSBookmarkExporterImpl>
 #include <VelOperaBookmarkImporterImpl>
 
-#include "logcapture.h"
+#include "logrecorder.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -30,9 +30,9 @@ void TestNetscapeWithoutWidgets::missingExportTargetIsLogged()
     QDomDocument doc = VelTest::documentFromXml(
         QStringLiteral("<xbel><bookmark href=\"http://a.example/\"><title>A</title></bookmark>"
                        "</xbel>"));
-    LogCapture log;
+    LogRecorder log;
     VelNSBookmarkExporterImpl(target).write(VelBookmarkGroup(doc.documentElement()));
-    QCOMPARE(log.messages,
+    QCOMPARE(log.lines(),
              QStringList(QStringLiteral(
                              "warning: Netscape bookmarks file not found, export aborted: \"%1\"")
                              .arg(target)));

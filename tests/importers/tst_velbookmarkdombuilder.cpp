@@ -2,7 +2,7 @@
 #include <VelBookmarkImporterBase>
 
 #include "eventrecorder.h"
-#include "logcapture.h"
+#include "logrecorder.h"
 #include "testsupport.h"
 #include "treedump.h"
 
@@ -169,7 +169,7 @@ void TestVelBookmarkDomBuilder::unclosedFolderKeepsNodesNested()
 {
     QDomDocument doc = emptyDocument();
     VelBookmarkGroup root(doc.documentElement());
-    LogCapture log;
+    LogRecorder log;
     {
         VelBookmarkDomBuilder builder(root, nullptr);
         ScriptedImporter importer({ QStringLiteral("f|Outer|open"), QStringLiteral("f|Inner|open"),
@@ -181,7 +181,7 @@ void TestVelBookmarkDomBuilder::unclosedFolderKeepsNodesNested()
     QCOMPARE(TreeDump::of(root, false).lines,
              QStringList({ QStringLiteral("F Outer"), QStringLiteral("  F Inner"),
                            QStringLiteral("    B A <a>"), QStringLiteral("  B B <b>") }));
-    QCOMPARE(log.messages, QStringList());
+    QCOMPARE(log.lines(), QStringList());
 }
 
 void TestVelBookmarkDomBuilder::surplusEndFolderKeepsFollowingNodes_data()
@@ -222,7 +222,7 @@ void TestVelBookmarkDomBuilder::surplusEndFolderKeepsFollowingNodes()
 
     QDomDocument doc = emptyDocument();
     VelBookmarkGroup root(doc.documentElement());
-    LogCapture log;
+    LogRecorder log;
     {
         VelBookmarkDomBuilder builder(root, nullptr);
         ScriptedImporter importer(script);
@@ -230,7 +230,7 @@ void TestVelBookmarkDomBuilder::surplusEndFolderKeepsFollowingNodes()
         importer.parse();
     }
     QCOMPARE(TreeDump::of(root, false).lines, tree);
-    QCOMPARE(log.messages, QStringList(QVector<QString>(warnings, emptyStackWarning).toList()));
+    QCOMPARE(log.lines(), QStringList(QVector<QString>(warnings, emptyStackWarning).toList()));
 }
 
 void TestVelBookmarkDomBuilder::builderOnSubfolderNeverClimbsOut()
@@ -307,14 +307,14 @@ void TestVelBookmarkDomBuilder::setupSignalForwardsRelaysToOtherObject()
 // dropped quietly, and an unbalanced end still counts as one.
 void TestVelBookmarkDomBuilder::nullGroupIsHarmless()
 {
-    LogCapture log;
+    LogRecorder log;
     VelBookmarkDomBuilder builder(VelBookmarkGroup(), nullptr);
     ScriptedImporter importer({ QStringLiteral("f|F|open"), QStringLiteral("b|A|a"),
                                 QStringLiteral("s"), QStringLiteral("e"), QStringLiteral("e"),
                                 QStringLiteral("b|B|b") });
     builder.connectImporter(&importer);
     importer.parse();
-    QCOMPARE(log.messages, QStringList(emptyStackWarning));
+    QCOMPARE(log.lines(), QStringList(emptyStackWarning));
 }
 
 QTEST_GUILESS_MAIN(TestVelBookmarkDomBuilder)

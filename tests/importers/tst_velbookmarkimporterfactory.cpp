@@ -1,7 +1,7 @@
 #include <VelBookmarkImporterBase>
 
 #include "eventrecorder.h"
-#include "logcapture.h"
+#include "logrecorder.h"
 #include "testsupport.h"
 
 #include <QTemporaryDir>
@@ -61,9 +61,9 @@ void TestVelBookmarkImporterFactory::unknownKeysGiveNull_data()
 void TestVelBookmarkImporterFactory::unknownKeysGiveNull()
 {
     QFETCH(QString, key);
-    LogCapture log;
+    LogRecorder log;
     QCOMPARE(VelBookmarkImporterBase::factory(key), nullptr);
-    QCOMPARE(log.messages, QStringList());
+    QCOMPARE(log.lines(), QStringList());
 }
 
 void TestVelBookmarkImporterFactory::eachCallGivesANewImporter()

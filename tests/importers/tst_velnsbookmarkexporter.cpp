@@ -2,7 +2,7 @@
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
 
-#include "logcapture.h"
+#include "logrecorder.h"
 #include "testsupport.h"
 #include "treedump.h"
 
@@ -55,19 +55,6 @@ const QByteArray sampleBody = "<DT><A HREF=\"http://a.example/?x=1&y=2\" ADD_DAT
                               "<DT><H3 FOLDED >Empty</H3>\n"
                               "<DL><P>\n"
                               "</DL><P>\n";
-
-class LocaleCodecGuard
-{
-public:
-    LocaleCodecGuard()
-        : m_saved(QTextCodec::codecForLocale())
-    {
-    }
-    ~LocaleCodecGuard() { QTextCodec::setCodecForLocale(m_saved); }
-
-private:
-    QTextCodec *m_saved;
-};
 
 } // namespace
 
@@ -206,7 +193,7 @@ void TestVelNSBookmarkExporter::unwritableTargetIsReported()
 
     QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(sampleTree));
     VelNSBookmarkExporterImpl exporter(target());
-    LogCapture log;
+    LogRecorder log;
     exporter.write(VelBookmarkGroup(doc.documentElement()));
 
     QCOMPARE(log.withPrefix(QStringLiteral("critical:")),
@@ -227,18 +214,18 @@ void TestVelNSBookmarkExporter::readOnlyFolderStillWritesTheFile()
     QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(sampleTree));
     VelNSBookmarkExporterImpl exporter(target());
-    LogCapture log;
+    LogRecorder log;
     exporter.write(VelBookmarkGroup(doc.documentElement()));
     QFile::setPermissions(m_dir->path(), folderPermissions);
 
-    QCOMPARE(log.messages, QStringList());
+    QCOMPARE(log.lines(), QStringList());
     QCOMPARE(VelTest::readFile(target()), fileHeader + sampleBody + "</DL><P>\n");
     QVERIFY(!QFile::exists(target() + QStringLiteral(".beforevel")));
 }
 
 void TestVelNSBookmarkExporter::localeCodecWhenNotUtf8()
 {
-    LocaleCodecGuard guard;
+    VelTest::LocaleCodecGuard guard;
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     QVERIFY(VelTest::writeFile(target(), QByteArray()));
     QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(

@@ -23,20 +23,6 @@ const QByteArray header
       "<H1>Bookmarks</H1>\n"
       "<DL><p>\n";
 
-// Restores the locale's codec when a test changed it.
-class LocaleCodecGuard
-{
-public:
-    LocaleCodecGuard()
-        : m_saved(QTextCodec::codecForLocale())
-    {
-    }
-    ~LocaleCodecGuard() { QTextCodec::setCodecForLocale(m_saved); }
-
-private:
-    QTextCodec *m_saved;
-};
-
 } // namespace
 
 class TestVelNSBookmarkImporter : public QObject
@@ -282,7 +268,7 @@ void TestVelNSBookmarkImporter::longBookmarkLineKeepsItsUrl()
 
 void TestVelNSBookmarkImporter::utf8FlagSelectsDecoding()
 {
-    LocaleCodecGuard guard;
+    VelTest::LocaleCodecGuard guard;
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
     const QByteArray content
         = header + "<DT><A HREF=\"http://a.example/\xc3\xa9\">Caf\xc3\xa9</A>\n";

@@ -5,6 +5,7 @@
 // Each failure test program reports its first failure in its own way, since
 // only the first failed save of a process is reported.
 
+#include "logrecorder.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -55,49 +56,6 @@ private:
     bool m_active = false;
 };
 #endif
-
-/// Records the messages of the library's category, then passes them on.
-class LogRecorder
-{
-public:
-    LogRecorder()
-    {
-        s_instance = this;
-        m_previous = qInstallMessageHandler(&LogRecorder::handler);
-    }
-    ~LogRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        s_instance = nullptr;
-    }
-
-    QStringList messages(QtMsgType type) const
-    {
-        QMutexLocker locker(&m_mutex);
-        QStringList result;
-        for (const auto &entry : m_entries) {
-            if (entry.first == type)
-                result << entry.second;
-        }
-        return result;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (s_instance && qstrcmp(context.category, "vel.bookmarks") == 0) {
-            QMutexLocker locker(&s_instance->m_mutex);
-            s_instance->m_entries.append(qMakePair(type, text));
-        }
-        if (s_instance && s_instance->m_previous)
-            s_instance->m_previous(type, context, text);
-    }
-
-    static inline LogRecorder *s_instance = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QList<QPair<QtMsgType, QString>> m_entries;
-};
 
 } // namespace SaveFailure
 

@@ -191,7 +191,7 @@ void TestManagerEditor::missingEditorIsReportedEveryTime()
     ManagerPtr manager(VelBookmarkManager::managerForFile(
         m_dir.filePath(QStringLiteral("missing.xml")), QString()));
     MessageBoxCatcher catcher;
-    SaveFailure::LogRecorder log;
+    LogRecorder log;
     QSignalSpy errors(manager.get(), &VelBookmarkManager::error);
     manager->slotEditBookmarks();
     manager->slotEditBookmarksAtAddress(QStringLiteral("/0"));

@@ -5,6 +5,7 @@
 
 #include <VelBookmarkManager>
 
+#include <logrecorder.h>
 #include <testsupport.h>
 
 #include <QTemporaryDir>
@@ -13,18 +14,6 @@
 using namespace ManagerTest;
 
 namespace {
-
-// Captures the library's warnings, so the test can look for the kept name.
-QStringList s_warnings;
-QtMessageHandler s_previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg)
-        s_warnings << message;
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
 
 QStringList keptCopies(const QString &dir)
 {
@@ -39,9 +28,6 @@ class TestManagerUnreadable : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { s_previousHandler = qInstallMessageHandler(recordWarnings); }
-    void init() { s_warnings.clear(); }
-
     void unparsableFileIsKeptBeforeFirstSave_data();
     void unparsableFileIsKeptBeforeFirstSave();
     void keptCopiesAreNeverOverwritten();
@@ -64,6 +50,7 @@ void TestManagerUnreadable::unparsableFileIsKeptBeforeFirstSave()
     const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
     QVERIFY(VelTest::writeFile(path, content));
 
+    LogRecorder log;
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
     VelBookmarkGroup root = manager->root();
     QVERIFY(root.first().isNull()); // read as an empty collection
@@ -76,9 +63,7 @@ void TestManagerUnreadable::unparsableFileIsKeptBeforeFirstSave()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(VelTest::readFile(dir.filePath(kept.first())), content);
     const QString keptPath = dir.filePath(kept.first());
-    QVERIFY2(std::any_of(s_warnings.cbegin(), s_warnings.cend(),
-                         [&](const QString &w) { return w.contains(keptPath); }),
-             qPrintable(s_warnings.join(QLatin1Char('\n'))));
+    QVERIFY2(log.count(keptPath) == 1, qPrintable(log.warnings().join(QLatin1Char('\n'))));
 
     // The second save overwrites the one backup of the old file; the kept
     // copy stays, and no further copy is made.

@@ -5,6 +5,7 @@
 // messages, the process's peak memory, and an import into a collection of
 // its own that is saved and read back.
 
+#include "logrecorder.h"
 #include "testsupport.h"
 
 #include <VelBookmarkDomBuilder>
@@ -28,49 +29,6 @@ struct ManagerDeleter
     void operator()(VelBookmarkManager *manager) const { delete manager; }
 };
 using ManagerPtr = std::unique_ptr<VelBookmarkManager, ManagerDeleter>;
-
-/// Records the warnings of the library's category while it lives.
-class LogRecorder
-{
-public:
-    LogRecorder()
-    {
-        s_instance = this;
-        m_previous = qInstallMessageHandler(&LogRecorder::handler);
-    }
-    ~LogRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        s_instance = nullptr;
-    }
-    QStringList warnings() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_warnings;
-    }
-    /// How many warnings contain @p text.
-    int count(const QString &text) const
-    {
-        int n = 0;
-        for (const QString &w : warnings())
-            n += w.contains(text) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (s_instance && type == QtWarningMsg && qstrcmp(context.category, "vel.bookmarks") == 0) {
-            QMutexLocker locker(&s_instance->m_mutex);
-            s_instance->m_warnings.append(text);
-        }
-    }
-
-    static inline LogRecorder *s_instance = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
-    QStringList m_warnings;
-};
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VEL_UNDER_ASAN 1

@@ -3,6 +3,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QTextCodec>
 
 namespace VelTest {
 
@@ -50,6 +51,20 @@ inline QString testDataDir()
 
 /// True when the process may not write to a read-only folder (root can).
 bool runningAsRoot();
+
+/// Restores the locale's codec when a test changed it.
+class LocaleCodecGuard
+{
+public:
+    LocaleCodecGuard()
+        : m_saved(QTextCodec::codecForLocale())
+    {
+    }
+    ~LocaleCodecGuard() { QTextCodec::setCodecForLocale(m_saved); }
+
+private:
+    QTextCodec *m_saved;
+};
 
 } // namespace VelTest
 
