@@ -46,7 +46,10 @@ if [ $run_tsan -eq 1 ]; then
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
         -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
     cmake --build "$build" -j"$jobs" --target tst_registrythreads
+    # Qt is not built with the checker: its futex-based mutexes (behind
+    # QThread::wait and QTest's watchdog thread) are invisible to it, so races
+    # are only looked for in calls made from instrumented code, ours.
     (cd "$build" && \
-        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp" \
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$root/scripts/tsan.supp" \
         ctest --output-on-failure -R '^tst_registrythreads$')
 fi
