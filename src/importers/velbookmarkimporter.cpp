@@ -1,4 +1,5 @@
 #include "velbookmarkimporter.h"
+#include "velimporterworker_p.h"
 
 #include <VelIEBookmarkImporterImpl>
 #include <VelMozillaBookmarkImporterImpl>
@@ -9,10 +10,13 @@
 VelBookmarkImporterBase::VelBookmarkImporterBase() = default;
 VelBookmarkImporterBase::~VelBookmarkImporterBase() = default;
 
+VelImporterWorker::VelImporterWorker() = default;
+VelImporterWorker::~VelImporterWorker() = default;
+
 void VelBookmarkImporterBase::setupSignalForwards(QObject *src, QObject *dst)
 {
-    // String signatures: the workers are private classes with the same
-    // signals but no common base.
+    // String signatures: any two objects with these signals will do, the
+    // private workers (VelImporterWorker) and importers alike.
     connect(src, SIGNAL(newBookmark(QString, QString, QString)), dst,
             SIGNAL(newBookmark(QString, QString, QString)));
     connect(src, SIGNAL(newFolder(QString, bool, QString)), dst,

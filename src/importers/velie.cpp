@@ -2,7 +2,8 @@
 #include "velie_p.h"
 
 #include "velbookmarks_debug_p.h"
-#include "velimportwidgets_p.h"
+#include "velboundedlinereader_p.h"
+#include "velwidgetguard_p.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -18,8 +19,8 @@ namespace {
 // common Linux and BSD file systems accept.
 constexpr int MaxNameBytes = 255;
 
-// Shortcut lines are read in pieces of at most this many bytes minus one.
-constexpr int ShortcutBufferSize = 16384;
+// The longest shortcut line read, its line end included.
+constexpr int MaxShortcutLineLength = 16383;
 
 int encodedLength(const QString &s)
 {
@@ -94,28 +95,18 @@ void VelIEBookmarkImporter::readShortcutFile(const QString &path, const QString 
     // sections Internet Explorer writes before it are not bookmarks, and a
     // file is one bookmark however many keys it has.
     bool inShortcutSection = true;
-    bool inLongLine = false;
-    char buffer[ShortcutBufferSize];
-    qint64 len;
-    while ((len = file.readLine(buffer, ShortcutBufferSize)) > 0) {
-        const bool complete = buffer[len - 1] == '\n';
-        // A read fills the buffer only when the line does not fit; a
-        // shorter piece without a newline is the file's last line.
-        if (!complete && len == ShortcutBufferSize - 1) {
-            if (!inLongLine) {
-                qCWarning(VELBOOKMARKS_LOG).nospace()
-                    << "IE bookmarks contain a line longer than " << ShortcutBufferSize
-                    << ". Skipping. " << path;
-            }
-            inLongLine = true;
+    VelBoundedLineReader reader(&file, MaxShortcutLineLength);
+    for (;;) {
+        const VelBoundedLineReader::Status status = reader.readLine();
+        if (status == VelBoundedLineReader::End)
+            break;
+        if (status == VelBoundedLineReader::TooLong) {
+            qCWarning(VELBOOKMARKS_LOG).nospace()
+                << "IE bookmarks contain a line longer than " << MaxShortcutLineLength + 1
+                << ". Skipping. " << path;
             continue;
         }
-        if (inLongLine) {
-            // The tail of an over-long line is not a line of its own.
-            inLongLine = !complete;
-            continue;
-        }
-        const QString line = QString::fromUtf8(QByteArray(buffer, static_cast<int>(len)).trimmed());
+        const QString line = QString::fromUtf8(reader.line().trimmed());
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             inShortcutSection
                 = line.compare(QLatin1String("[InternetShortcut]"), Qt::CaseInsensitive) == 0;
@@ -275,7 +266,7 @@ void VelIEBookmarkImporterImpl::parse()
 
 QString VelIEBookmarkImporterImpl::findDefaultLocation(bool) const
 {
-    if (!VelImportWidgets::canShowWidgets())
+    if (!VelWidgetGuard::canShowWidgets())
         return QString();
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), QString(),
                                              QFileDialog::ShowDirsOnly);

@@ -1,29 +1,24 @@
 #ifndef VELIE_P_H
 #define VELIE_P_H
 
+#include "velimporterworker_p.h"
+
 #include <VelBookmarkGroupTraverser>
 
 #include <QDir>
-#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVector>
 
 // Walks the favourites tree for VelIEBookmarkImporterImpl, which relays
 // these signals as its own.
-class VelIEBookmarkImporter : public QObject
+class VelIEBookmarkImporter : public VelImporterWorker
 {
     Q_OBJECT
 public:
     explicit VelIEBookmarkImporter(const QString &fileName);
 
     void readFavourites();
-
-Q_SIGNALS:
-    void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
-    void newFolder(const QString &text, bool open, const QString &additionalInfo);
-    void newSeparator();
-    void endFolder();
 
 private:
     void walkDirectory(const QString &path, const QString &title);

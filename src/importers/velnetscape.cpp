@@ -1,7 +1,7 @@
 #include "velnetscape.h"
 
 #include "velbookmarks_debug_p.h"
-#include "velimportwidgets_p.h"
+#include "velwidgetguard_p.h"
 
 #include <VelBookmarkGroup>
 #include <VelCharsets>
@@ -128,7 +128,7 @@ QString VelNSBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
     if (!m_utf8)
         return QDir::homePath() + QLatin1String("/.netscape/bookmarks.html");
 
-    if (!VelImportWidgets::canShowWidgets())
+    if (!VelWidgetGuard::canShowWidgets())
         return QString();
     const QString startDir = QDir::homePath() + QLatin1String("/.mozilla");
     if (forSaving) {
@@ -163,7 +163,7 @@ void VelNSBookmarkExporterImpl::setUtf8(bool utf8)
 void VelNSBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
 {
     if (!QFile::exists(m_fileName)) {
-        if (VelImportWidgets::canShowWidgets()) {
+        if (VelWidgetGuard::canShowWidgets()) {
             QMessageBox::critical(
                 nullptr,
                 QCoreApplication::translate("VelNSBookmarkImporterImpl", "Netscape not found"),

@@ -2,7 +2,8 @@
 #include "velopera_p.h"
 
 #include "velbookmarks_debug_p.h"
-#include "velimportwidgets_p.h"
+#include "velboundedlinereader_p.h"
+#include "velwidgetguard_p.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,30 +51,21 @@ void VelOperaBookmarkImporter::readHotlist()
     // stream would hold a whole line in memory however long it is, and a
     // hotlist with a gigabyte on one line would exhaust it. Longer lines
     // are skipped whole, as no field of a real hotlist comes near.
-    QByteArray buffer(maxLineLength + 1, Qt::Uninitialized);
-    bool inLongLine = false;
+    VelBoundedLineReader reader(&file, maxLineLength);
     int lineno = 0;
     for (;;) {
-        const qint64 length = file.readLine(buffer.data(), buffer.size());
-        if (length <= 0)
+        const VelBoundedLineReader::Status status = reader.readLine();
+        if (status == VelBoundedLineReader::End)
             break;
-        const bool complete = buffer.at(int(length) - 1) == '\n';
-        if (!complete && length == buffer.size() - 1) {
-            if (!inLongLine) {
-                qCWarning(VELBOOKMARKS_LOG).nospace()
-                    << "Opera hotlist contains a line longer than " << maxLineLength
-                    << " bytes. Skipping. " << m_fileName;
-            }
-            inLongLine = true;
-            continue;
-        }
-        if (inLongLine) {
-            // The tail of the over-long line: it counts as that one line.
-            inLongLine = false;
+        if (status == VelBoundedLineReader::TooLong) {
+            qCWarning(VELBOOKMARKS_LOG).nospace()
+                << "Opera hotlist contains a line longer than " << maxLineLength
+                << " bytes. Skipping. " << m_fileName;
+            // One line, for the count of the header's two.
             ++lineno;
             continue;
         }
-        const QString line = QString::fromUtf8(buffer.constData(), int(length)).trimmed();
+        const QString line = QString::fromUtf8(reader.data(), reader.size()).trimmed();
 
         // The first two lines are the header ("Opera Hotlist version ...",
         // "Options: ..."), whatever they hold.
@@ -143,7 +135,7 @@ void VelOperaBookmarkImporterImpl::parse()
 
 QString VelOperaBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
 {
-    if (!VelImportWidgets::canShowWidgets())
+    if (!VelWidgetGuard::canShowWidgets())
         return QString();
     const QString startDir = QDir::homePath() + QLatin1String("/.opera");
     if (forSaving) {

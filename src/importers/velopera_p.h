@@ -1,27 +1,22 @@
 #ifndef VELOPERA_P_H
 #define VELOPERA_P_H
 
+#include "velimporterworker_p.h"
+
 #include <VelBookmarkGroupTraverser>
 
-#include <QObject>
 #include <QString>
 #include <QTextStream>
 
 // Reads the hotlist for VelOperaBookmarkImporterImpl, which relays these
 // signals as its own.
-class VelOperaBookmarkImporter : public QObject
+class VelOperaBookmarkImporter : public VelImporterWorker
 {
     Q_OBJECT
 public:
     explicit VelOperaBookmarkImporter(const QString &fileName);
 
     void readHotlist();
-
-Q_SIGNALS:
-    void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
-    void newFolder(const QString &text, bool open, const QString &additionalInfo);
-    void newSeparator();
-    void endFolder();
 
 private:
     QString m_fileName;

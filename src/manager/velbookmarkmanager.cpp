@@ -4,6 +4,7 @@
 #include "velbookmarkmanagerregistry_p.h"
 #include "velbookmarkpreferences_p.h"
 #include "velbookmarks_debug_p.h"
+#include "velwidgetguard_p.h"
 #include "velxml_p.h"
 
 #include <VelBackup>
@@ -101,9 +102,7 @@ void normaliseDeclaration(QDomDocument &doc)
 // own thread, and only when the manager allows them.
 bool mayShowMessageBox(bool allowed)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    return allowed && qobject_cast<const QApplication *>(app)
-        && QThread::currentThread() == app->thread();
+    return allowed && VelWidgetGuard::canShowWidgets();
 }
 
 QString applicationCaption()
@@ -216,10 +215,8 @@ VelBookmarkManager *VelBookmarkManager::createTempManager()
 
 VelBookmarkManager *VelBookmarkManager::userBookmarksManager()
 {
-    const QString bookmarksFile
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QLatin1String("/tavrin/bookmarks.xml");
-    VelBookmarkManager *manager = managerForFile(bookmarksFile, QStringLiteral("tavrin"));
+    VelBookmarkManager *manager = managerForFile(VelBookmarkManagerRegistry::userCollectionPath(),
+                                                 QStringLiteral("tavrin"));
     manager->setEditorOptions(applicationCaption(), true);
     return manager;
 }

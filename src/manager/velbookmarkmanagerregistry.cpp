@@ -3,6 +3,7 @@
 #include <VelBookmarkManager>
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 Q_GLOBAL_STATIC(VelBookmarkManagerRegistry, s_registry)
 
@@ -18,6 +19,12 @@ void deleteRegisteredManagers()
 }
 
 } // namespace
+
+QString VelBookmarkManagerRegistry::userCollectionPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QLatin1String("/tavrin/bookmarks.xml");
+}
 
 VelBookmarkManagerRegistry *VelBookmarkManagerRegistry::self()
 {

@@ -27,6 +27,11 @@ public:
     static VelBookmarkManagerRegistry *self();
     /// Whether the registry was created and not yet destroyed.
     static bool exists();
+    /**
+     * The path of the user's own collection, "tavrin/bookmarks.xml" in the
+     * writable generic data location.
+     */
+    static QString userCollectionPath();
 
     VelBookmarkManagerRegistry();
     ~VelBookmarkManagerRegistry();

@@ -1,7 +1,8 @@
 target_sources(VelBookmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/velbackup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/velconfig.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/veldirwatch.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/veldirwatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/velwidgetguard_p.h)
 foreach(h VelBackup VelDirWatch)
     string(TOLOWER ${h} lower)
     list(APPEND VEL_PUBLIC_HEADERS ${CMAKE_CURRENT_LIST_DIR}/${h} ${CMAKE_CURRENT_LIST_DIR}/${lower}.h)
