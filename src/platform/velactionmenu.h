@@ -1,0 +1,38 @@
+#ifndef VELACTIONMENU_H
+#define VELACTIONMENU_H
+
+#include <velbookmarks_export.h>
+
+#include <QIcon>
+#include <QPointer>
+#include <QWidgetAction>
+
+class QMenu;
+
+/**
+ * An action that carries a submenu. The submenu exists from construction,
+ * so menu() is never null, and it belongs to the action: it is deleted with
+ * the action. Added to a QMenu, the action opens its submenu; added to a
+ * QToolBar, it becomes a button that pops the submenu up when clicked.
+ */
+class VELBOOKMARKS_EXPORT VelActionMenu : public QWidgetAction
+{
+    Q_OBJECT
+public:
+    explicit VelActionMenu(QObject *parent);
+    VelActionMenu(const QString &text, QObject *parent);
+    VelActionMenu(const QIcon &icon, const QString &text, QObject *parent);
+    ~VelActionMenu() override;
+
+protected:
+    QWidget *createWidget(QWidget *parent) override;
+
+private:
+    Q_DISABLE_COPY(VelActionMenu)
+    void init();
+    // A QMenu cannot have a QObject parent that is not a widget, so the
+    // action deletes it itself; the guard covers a caller deleting it first.
+    QPointer<QMenu> m_menu;
+};
+
+#endif
