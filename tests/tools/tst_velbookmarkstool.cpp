@@ -199,10 +199,11 @@ void TestVelBookmarksTool::help()
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.err.isEmpty());
     QVERIFY(result.out.startsWith(QLatin1String("Usage: velbookmarks ")));
+    // Each command's synopsis on a line of its own, as its usage error gives it.
     for (const char *synopsis :
-         { "  list ", "  import FORMAT SOURCE [--into ADDR]",
-           "  export FORMAT TARGET [--from ADDR]", "  add URL [TITLE] [--into ADDR]", "  visit URL",
-           "--file <PATH>" })
+         { "\n  list\n", "\n  import FORMAT SOURCE [--into ADDRESS]\n",
+           "\n  export FORMAT TARGET [--from ADDRESS]\n", "\n  add URL [TITLE] [--into ADDRESS]\n",
+           "\n  visit URL\n", "--file <PATH>" })
         QVERIFY2(result.out.contains(QLatin1String(synopsis)), synopsis);
 }
 

@@ -1,0 +1,261 @@
+#include "cli.h"
+
+#include "output.h"
+
+#include <VelBookmark>
+#include <VelBookmarkManager>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+namespace VelTool {
+
+Session::Session(const QCommandLineParser &parser, LogCapture &log)
+    : m_parser(parser)
+    , m_log(log)
+{
+}
+
+int Session::usage(const QString &problem) const
+{
+    printLine(standardError(), QStringLiteral("%1: %2").arg(QLatin1String(toolName), problem));
+    printLine(standardError(),
+              QStringLiteral("Try '%1 --help' for more information.").arg(QLatin1String(toolName)));
+    return UsageError;
+}
+
+int Session::fail(const QString &file, const QString &problem) const
+{
+    printLine(standardError(),
+              QStringLiteral("%1: %2: %3").arg(QLatin1String(toolName), file, problem));
+    return Failure;
+}
+
+int Session::chooseCollection()
+{
+    m_explicitFile = m_parser.isSet(QStringLiteral("file"));
+    if (m_explicitFile) {
+        m_collection = m_parser.value(QStringLiteral("file"));
+        if (m_collection.isEmpty())
+            return usage(QStringLiteral("--file needs a path"));
+        return Success;
+    }
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataDir.isEmpty())
+        m_collection = dataDir + QLatin1String("/tavrin/bookmarks.xml");
+    return Success;
+}
+
+// The manager reads whatever it is given and stands in a default document
+// for a file it cannot open or parse; the next save would then replace the
+// user's file with that. So every file is checked here first.
+int Session::checkBookmarkFile(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return fail(path, QStringLiteral("cannot read: Is a directory"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(path, QStringLiteral("cannot read: %1").arg(file.errorString()));
+    // An empty file is an empty collection, the same as a missing one.
+    if (file.size() == 0)
+        return Success;
+    // A streaming read: it checks the whole file without building a tree,
+    // so a file whose entities expand enormously costs time, not memory.
+    QXmlStreamReader reader(&file);
+    reader.setNamespaceProcessing(false);
+    QString rootTag;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && rootTag.isNull())
+            rootTag = reader.name().toString();
+    }
+    if (reader.hasError()) {
+        return fail(path,
+                    QStringLiteral("not a bookmark file: %1 (line %2, column %3)")
+                        .arg(reader.errorString())
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber()));
+    }
+    if (rootTag != QLatin1String("xbel")) {
+        return fail(path,
+                    QStringLiteral("not a bookmark file: the document element is <%1>, "
+                                   "not <xbel>")
+                        .arg(rootTag));
+    }
+    return Success;
+}
+
+int Session::openCollection(bool mustExist)
+{
+    if (m_collection.isEmpty())
+        return fail(QStringLiteral("(the user's collection)"),
+                    QStringLiteral("no writable data location"));
+    if (QFileInfo::exists(m_collection)) {
+        if (const int status = checkBookmarkFile(m_collection))
+            return status;
+    } else if (mustExist) {
+        return fail(m_collection, QStringLiteral("cannot read: No such file or directory"));
+    }
+
+    // A null name: a collection named by --file keeps whatever name it has.
+    m_manager = m_explicitFile ? VelBookmarkManager::managerForFile(m_collection, QString())
+                               : VelBookmarkManager::userBookmarksManager();
+    m_manager->setAutoErrorHandlingEnabled(false, nullptr);
+    // Connected before the first access to the tree: loading may already
+    // save (to record the collection's name), and only the first failure of
+    // the process is signalled.
+    QObject::connect(m_manager, &VelBookmarkManager::error,
+                     [this](const QString &message) { m_saveError = message; });
+    return Success;
+}
+
+int Session::resolveFolder(const QString &address, const QString &option, VelBookmarkGroup *folder)
+{
+    // findByAddress() reads anything that is not a number as 0; a typing
+    // error must not quietly name the first folder.
+    static const QRegularExpression syntax(QStringLiteral("^(/[0-9]+)*/?$"));
+    if (!syntax.match(address).hasMatch()) {
+        return usage(QStringLiteral("invalid address '%1' for %2 (expected for example /0/3, "
+                                    "or / for the top level)")
+                         .arg(address, option));
+    }
+    const QStringList parts = address.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        bool ok = false;
+        part.toUInt(&ok);
+        if (!ok)
+            return fail(m_collection, QStringLiteral("no folder at address %1").arg(address));
+    }
+    if (parts.isEmpty()) {
+        *folder = m_manager->root();
+        return Success;
+    }
+    const VelBookmark node = m_manager->findByAddress(address);
+    if (node.isNull())
+        return fail(m_collection, QStringLiteral("no folder at address %1").arg(address));
+    if (!node.isGroup()) {
+        return fail(m_collection,
+                    QStringLiteral("%1 is a %2, not a folder")
+                        .arg(address,
+                             node.isSeparator() ? QStringLiteral("separator")
+                                                : QStringLiteral("bookmark")));
+    }
+    *folder = node.toGroup();
+    return Success;
+}
+
+int Session::saveCollection(const VelBookmarkGroup &changed)
+{
+    m_manager->emitChanged(changed);
+    if (!m_saveError.isEmpty())
+        return fail(m_collection, QStringLiteral("cannot save: %1").arg(m_saveError));
+    return Success;
+}
+
+namespace {
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &command : commands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+QString helpText(const QCommandLineParser &parser)
+{
+    // The usage line names the tool, not the path it was started by.
+    QString help = parser.helpText();
+    const int nameStart = help.indexOf(QLatin1String(": ")) + 2;
+    const int nameEnd = help.indexOf(QLatin1String(" [options]"));
+    if (nameStart > 1 && nameEnd > nameStart)
+        help.replace(nameStart, nameEnd - nameStart, QLatin1String(toolName));
+
+    help += QLatin1String("\nCommands:\n");
+    for (const Command &command : commands()) {
+        help += QLatin1String("  ") + command.synopsis + QLatin1Char('\n');
+        const QStringList lines = command.help.split(QLatin1Char('\n'));
+        for (const QString &line : lines)
+            help += QLatin1String("      ") + line + QLatin1Char('\n');
+    }
+    return help + QLatin1Char('\n') + helpEpilogue();
+}
+
+} // namespace
+
+int run(const QStringList &arguments)
+{
+    LogCapture log;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Lists, imports, exports and edits a bookmark collection."));
+    const QCommandLineOption helpOption({ QStringLiteral("h"), QStringLiteral("help") },
+                                        QStringLiteral("Show this help."));
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Show the version."));
+    const QCommandLineOption fileOption(
+        { QStringLiteral("f"), QStringLiteral("file") },
+        QStringLiteral("Work on the collection in PATH instead of the user's own."),
+        QStringLiteral("PATH"));
+    parser.addOptions({ helpOption, versionOption, fileOption });
+    for (const CommandOption &option : commandOptions())
+        parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
+
+    QStringList names;
+    for (const Command &command : commands())
+        names << command.name;
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("%1 or %2.")
+            .arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast()),
+        QStringLiteral("<command> [<arguments>...]"));
+
+    Session session(parser, log);
+    if (!parser.parse(arguments))
+        return session.usage(parser.errorText());
+
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(helpOption)
+        || (positional.size() == 1 && positional.first() == QLatin1String("help"))) {
+        standardOutput() << helpText(parser);
+        standardOutput().flush();
+        return Success;
+    }
+    if (parser.isSet(versionOption)) {
+        printLine(standardOutput(),
+                  QStringLiteral("%1 %2").arg(QLatin1String(toolName),
+                                              QCoreApplication::applicationVersion()));
+        return Success;
+    }
+    if (positional.isEmpty())
+        return session.usage(QStringLiteral("no command given"));
+
+    const QString name = positional.first();
+    const QStringList args = positional.mid(1);
+    const Command *command = findCommand(name);
+    if (!command)
+        return session.usage(QStringLiteral("unknown command '%1'").arg(name));
+    if (args.size() < command->minArguments || args.size() > command->maxArguments)
+        return session.usage(
+            QStringLiteral("usage: %1 %2").arg(QLatin1String(toolName), command->synopsis));
+    if (!command->handler) {
+        standardOutput() << helpText(parser);
+        standardOutput().flush();
+        return Success;
+    }
+    for (const CommandOption &option : commandOptions()) {
+        if (parser.isSet(option.name) && !command->options.contains(option.name))
+            return session.usage(
+                QStringLiteral("--%1 does not apply to %2").arg(option.name, name));
+    }
+    if (const int status = session.chooseCollection())
+        return status;
+    return command->handler(session, args);
+}
+
+} // namespace VelTool

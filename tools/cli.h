@@ -1,0 +1,88 @@
+// velbookmarks: the command line, the exit codes and what every command
+// shares (the collection, addresses, saving).
+#pragma once
+
+#include <VelBookmarkGroup>
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class VelBookmarkManager;
+
+namespace VelTool {
+
+class LogCapture;
+
+/// Exit status: 0 done, 1 the work failed, 2 the command line is wrong.
+enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
+
+/// What a run of one command works with.
+class Session
+{
+public:
+    Session(const QCommandLineParser &parser, LogCapture &log);
+
+    bool isSet(const QString &option) const { return m_parser.isSet(option); }
+    QString value(const QString &option) const { return m_parser.value(option); }
+    LogCapture &log() const { return m_log; }
+
+    /// Reports a wrong command line; returns UsageError.
+    int usage(const QString &problem) const;
+    /// Reports "velbookmarks: FILE: PROBLEM"; returns Failure.
+    int fail(const QString &file, const QString &problem) const;
+
+    /// Sets the collection from --file or to the user's own.
+    int chooseCollection();
+    QString collection() const { return m_collection; }
+    VelBookmarkManager *manager() const { return m_manager; }
+
+    /// Refuses a file that would not load as a collection.
+    int checkBookmarkFile(const QString &path) const;
+    /// Opens the manager of the collection, once checked.
+    int openCollection(bool mustExist);
+    /// The folder at @p address, which @p option gave.
+    int resolveFolder(const QString &address, const QString &option, VelBookmarkGroup *folder);
+    /// Saves through the manager and turns a failure into an exit status.
+    int saveCollection(const VelBookmarkGroup &changed);
+
+private:
+    const QCommandLineParser &m_parser;
+    LogCapture &m_log;
+    QString m_collection;
+    bool m_explicitFile = false;
+    VelBookmarkManager *m_manager = nullptr;
+    QString m_saveError;
+};
+
+/// An option that only some commands take.
+struct CommandOption
+{
+    QString name;
+    QString valueName; ///< Empty for a switch.
+    QString description;
+};
+
+/// One row per command: the parser checks the arguments and options against
+/// it, the help is written from it, and the handler does the work.
+struct Command
+{
+    QString name;
+    int minArguments;
+    int maxArguments;
+    QStringList options; ///< Names from commandOptions() that apply.
+    QString synopsis;
+    QString help; ///< One or more lines, without indentation.
+    int (*handler)(Session &session, const QStringList &arguments);
+};
+
+const QVector<Command> &commands();
+const QVector<CommandOption> &commandOptions();
+/// Text after the command list in --help.
+QString helpEpilogue();
+
+/// Parses @p arguments and runs the command they name.
+int run(const QStringList &arguments);
+
+} // namespace VelTool
