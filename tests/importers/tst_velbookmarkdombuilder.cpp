@@ -178,7 +178,7 @@ void TestVelBookmarkDomBuilder::unclosedFolderKeepsNodesNested()
         builder.connectImporter(&importer);
         importer.parse();
     }
-    QCOMPARE(TreeDump::of(root, false).lines,
+    QCOMPARE(TreeDump::of(root, TreeDump::Plain).lines,
              QStringList({ QStringLiteral("F Outer"), QStringLiteral("  F Inner"),
                            QStringLiteral("    B A <a>"), QStringLiteral("  B B <b>") }));
     QCOMPARE(log.lines(), QStringList());
@@ -229,7 +229,7 @@ void TestVelBookmarkDomBuilder::surplusEndFolderKeepsFollowingNodes()
         builder.connectImporter(&importer);
         importer.parse();
     }
-    QCOMPARE(TreeDump::of(root, false).lines, tree);
+    QCOMPARE(TreeDump::of(root, TreeDump::Plain).lines, tree);
     QCOMPARE(log.lines(), QStringList(QVector<QString>(warnings, emptyStackWarning).toList()));
 }
 
@@ -247,7 +247,7 @@ void TestVelBookmarkDomBuilder::builderOnSubfolderNeverClimbsOut()
                          "bookmarks file!");
     importer.parse();
 
-    QCOMPARE(TreeDump::of(root, false).lines,
+    QCOMPARE(TreeDump::of(root, TreeDump::Plain).lines,
              QStringList({ QStringLiteral("F Target"), QStringLiteral("  B A <a>"),
                            QStringLiteral("B  <x>") }));
 }
@@ -270,8 +270,8 @@ void TestVelBookmarkDomBuilder::twoBuildersReceiveEveryEvent()
 
     const QStringList expected
         = { QStringLiteral("F F"), QStringLiteral("  B A <a>"), QStringLiteral("S") };
-    QCOMPARE(TreeDump::of(one, false).lines, expected);
-    QCOMPARE(TreeDump::of(two, false).lines, expected);
+    QCOMPARE(TreeDump::of(one, TreeDump::Plain).lines, expected);
+    QCOMPARE(TreeDump::of(two, TreeDump::Plain).lines, expected);
 }
 
 void TestVelBookmarkDomBuilder::connectsAnyObjectWithTheSignals()

@@ -85,7 +85,7 @@ void TestVelBookmarkImporterFactory::createdImporterReadsItsSource()
     const QString path = dir.filePath(QStringLiteral("bookmarks.html"));
     QVERIFY(
         VelTest::writeFile(path, "<DL><p>\n<DT><A HREF=\"http://a.example/\">Caf\xc3\xa9</A>\n"));
-    QTextCodec *saved = QTextCodec::codecForLocale();
+    VelTest::LocaleCodecGuard guard;
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
 
     std::unique_ptr<VelBookmarkImporterBase> mozilla(
@@ -98,7 +98,6 @@ void TestVelBookmarkImporterFactory::createdImporterReadsItsSource()
     netscape->setSourceFile(path);
     mozilla->parse();
     netscape->parse();
-    QTextCodec::setCodecForLocale(saved);
 
     QCOMPARE(mozillaEvents.events,
              QStringList { QString::fromUtf8("bookmark|Café|http://a.example/|") });

@@ -34,25 +34,6 @@ inline QByteArray bookmark(const QByteArray &href, const QByteArray &title)
         + QByteArrayLiteral("</title></bookmark>");
 }
 
-/// Every node below @p group, one line per node: depth, kind, title and href.
-inline QStringList treeLines(const VelBookmarkGroup &group, int depth = 0)
-{
-    QStringList lines;
-    for (VelBookmark bk = group.first(); !bk.isNull(); bk = group.next(bk)) {
-        const QString indent(depth, QLatin1Char(' '));
-        if (bk.isSeparator()) {
-            lines << indent + QStringLiteral("separator");
-        } else if (bk.isGroup()) {
-            lines << indent + QStringLiteral("folder ") + bk.fullText();
-            lines << treeLines(bk.toGroup(), depth + 1);
-        } else {
-            lines << indent + QStringLiteral("bookmark ") + bk.fullText() + QLatin1Char(' ')
-                    + bk.internalElement().attribute(QStringLiteral("href"));
-        }
-    }
-    return lines;
-}
-
 inline int countElements(const QDomDocument &doc, const char *tag)
 {
     return doc.elementsByTagName(QLatin1String(tag)).count();

@@ -3,6 +3,7 @@
 
 #include "managertest.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include <VelBookmarkManager>
 
@@ -111,12 +112,12 @@ void TestManagerDocument::existingFileIsReadOnFirstAccess()
     // Written after construction and after path(): the content that shows is
     // the one on disk at the first access to the tree.
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://second/", "Second"))));
-    QCOMPARE(treeLines(manager->root()),
-             QStringList { QStringLiteral("bookmark Second http://second/") });
+    QCOMPARE(TreeDump::stored(manager->root()),
+             QStringList { QStringLiteral("B Second <http://second/>") });
 
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://third/", "Third"))));
-    QCOMPARE(treeLines(manager->root()),
-             QStringList { QStringLiteral("bookmark Second http://second/") });
+    QCOMPARE(TreeDump::stored(manager->root()),
+             QStringList { QStringLiteral("B Second <http://second/>") });
 }
 
 void TestManagerDocument::unnamedManagerTakesNameFromFileWithoutSaving()
@@ -189,11 +190,9 @@ void TestManagerDocument::declarationIsNormalised()
     const QString path = writeFixture(
         QStringLiteral("decl-") + QTest::currentDataTag() + QStringLiteral(".xml"), content);
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    const QStringList expectedTree { QStringLiteral("folder F"),
-                                     QStringLiteral(" bookmark A http://a/"),
-                                     QStringLiteral("separator"),
-                                     QStringLiteral("bookmark B http://b/") };
-    QCOMPARE(treeLines(manager->root()), expectedTree);
+    const QStringList expectedTree { QStringLiteral("F F"), QStringLiteral("  B A <http://a/>"),
+                                     QStringLiteral("S"), QStringLiteral("B B <http://b/>") };
+    QCOMPARE(TreeDump::stored(manager->root()), expectedTree);
     verifySingleDeclarationFirst(manager->internalDocument());
 
     // The saved file is well-formed, declares UTF-8 first, and reads back whole.
@@ -206,7 +205,7 @@ void TestManagerDocument::declarationIsNormalised()
     QVERIFY2(reparsed.setContent(written, false, &error), qPrintable(error));
     manager.reset();
     ManagerPtr again(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(again->root()), expectedTree);
+    QCOMPARE(TreeDump::stored(again->root()), expectedTree);
 }
 
 void TestManagerDocument::commentBeforeRootSurvivesSaveAndReload()
@@ -223,17 +222,17 @@ void TestManagerDocument::commentBeforeRootSurvivesSaveAndReload()
     const QString path = writeFixture(QStringLiteral("comment/bookmarks.xml"), content);
 
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("tavrin")));
-    QCOMPARE(treeLines(manager->root()).size(), 50);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 50);
     manager->root().addBookmark(QStringLiteral("New"), QUrl(QStringLiteral("http://new/")),
                                 QString());
     manager->emitChanged();
     manager.reset();
 
     ManagerPtr again(VelBookmarkManager::managerForFile(path, QStringLiteral("tavrin")));
-    const QStringList lines = treeLines(again->root());
+    const QStringList lines = TreeDump::stored(again->root());
     QCOMPARE(lines.size(), 51);
-    QCOMPARE(lines.first(), QStringLiteral("bookmark Site 0 http://site/0"));
-    QCOMPARE(lines.last(), QStringLiteral("bookmark New http://new/"));
+    QCOMPARE(lines.first(), QStringLiteral("B Site 0 <http://site/0>"));
+    QCOMPARE(lines.last(), QStringLiteral("B New <http://new/>"));
     // The comment is kept, after the one declaration.
     const QByteArray written = VelTest::readFile(path);
     QVERIFY(written.contains("<!-- highestId :50: -->"));
@@ -323,7 +322,7 @@ void TestManagerDocument::unknownRootTagIsKept()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("unknown main tag.*bookmarks")));
     QCOMPARE(manager->root().internalElement().tagName(), QStringLiteral("bookmarks"));
-    QCOMPARE(treeLines(manager->root()), QStringList { QStringLiteral("bookmark A http://a/") });
+    QCOMPARE(TreeDump::stored(manager->root()), QStringList { QStringLiteral("B A <http://a/>") });
 }
 
 void TestManagerDocument::unreadableFileGivesDefaultDocument()
@@ -400,7 +399,7 @@ void TestManagerDocument::entitiesAndDocumentType()
     QVERIFY(written.contains("href=\"http://a/?x=1&amp;y=2\""));
     manager.reset();
     ManagerPtr again(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(again->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(again->root()).size(), 1);
 
     const QString internalPath = writeFixture(
         QStringLiteral("internal-subset.xml"),
@@ -451,13 +450,13 @@ void TestManagerDocument::corpusFilesLoadAndRoundTrip()
     QCOMPARE(countElements(doc, "bookmark"), bookmarks);
     QCOMPARE(countElements(doc, "folder"), folders);
     QCOMPARE(countElements(doc, "separator"), separators);
-    const QStringList tree = treeLines(manager->root());
+    const QStringList tree = TreeDump::stored(manager->root());
     const QString text = doc.toString(1);
 
     const QString copy = m_dir.filePath(QStringLiteral("corpus/saved-") + file);
     QVERIFY(manager->saveAs(copy, false));
     ManagerPtr again(VelBookmarkManager::managerForFile(copy, QString()));
-    QCOMPARE(treeLines(again->root()), tree);
+    QCOMPARE(TreeDump::stored(again->root()), tree);
     QCOMPARE(again->internalDocument().toString(1), text);
 }
 
@@ -474,7 +473,8 @@ void TestManagerDocument::temporaryManager()
     manager->root().addBookmark(QStringLiteral("Kept"), QUrl(QStringLiteral("http://k/")),
                                 QString());
     manager->notifyCompleteChange(QStringLiteral("test"));
-    QCOMPARE(treeLines(manager->root()), QStringList { QStringLiteral("bookmark Kept http://k/") });
+    QCOMPARE(TreeDump::stored(manager->root()),
+             QStringList { QStringLiteral("B Kept <http://k/>") });
 }
 
 QTEST_GUILESS_MAIN(TestManagerDocument)

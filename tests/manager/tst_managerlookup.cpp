@@ -3,6 +3,7 @@
 
 #include "managertest.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include <VelBookmarkManager>
 
@@ -44,9 +45,8 @@ private Q_SLOTS:
     void findByAddressOfEveryNode();
     void toolbarFromDocument();
     void toolbarMarksRootWhenNoneIsMarked();
-    void toolbarFromNewerCache();
-    void toolbarIgnoresOlderCache();
-    void toolbarFromEmptyCache();
+    void toolbarCache_data();
+    void toolbarCache();
     void updateAccessMetadata();
     void updateAccessMetadataKeysAreRawText();
     void indexFollowsReloadsOnly();
@@ -147,26 +147,60 @@ void TestManagerLookup::toolbarMarksRootWhenNoneIsMarked()
     QVERIFY(!QFile::exists(path + QStringLiteral(".tbcache")));
 }
 
-void TestManagerLookup::toolbarFromNewerCache()
+void TestManagerLookup::toolbarCache_data()
 {
-    const QString path = write(QStringLiteral("cached.xml"),
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("cache");
+    QTest::addColumn<int>("cacheAge"); // seconds after the collection's modification
+    QTest::addColumn<QString>("toolbar"); // the first answer's title; null for no toolbar
+    QTest::addColumn<QStringList>("tree");
+
+    QTest::newRow("newer cache is read")
+        << QStringLiteral("cached")
+        << QByteArray(" <folder toolbar=\"yes\">\n  <title>Cached</title>\n"
+                      "  <bookmark href=\"http://c/\">\n   <title>C</title>\n"
+                      "  </bookmark>\n </folder>\n")
+        << 60 << QStringLiteral("Cached") << QStringList { QStringLiteral("B C <http://c/>") };
+    QTest::newRow("older cache is ignored")
+        << QStringLiteral("older")
+        << QByteArray("<folder toolbar=\"yes\"><title>Stale</title></folder>") << -3600
+        << QStringLiteral("Real") << QStringList();
+    // The last save found no toolbar folder: there is none to show.
+    QTest::newRow("newer empty cache: no toolbar")
+        << QStringLiteral("emptycache") << QByteArray() << 60 << QString() << QStringList();
+}
+
+void TestManagerLookup::toolbarCache()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, cache);
+    QFETCH(int, cacheAge);
+    QFETCH(QString, toolbar);
+    QFETCH(QStringList, tree);
+
+    const QString path = write(name + QStringLiteral(".xml"),
                                xbel("<folder toolbar=\"yes\"><title>Real</title></folder>"));
-    const QString cache = write(
-        QStringLiteral("cached.xml.tbcache"),
-        " <folder toolbar=\"yes\">\n  <title>Cached</title>\n"
-        "  <bookmark href=\"http://c/\">\n   <title>C</title>\n  </bookmark>\n </folder>\n");
-    QFile cacheFile(cache);
+    const QString cachePath = write(name + QStringLiteral(".xml.tbcache"), cache);
+    QFile cacheFile(cachePath);
     QVERIFY(cacheFile.open(QIODevice::ReadWrite));
-    QVERIFY(cacheFile.setFileTime(QDateTime::currentDateTime().addSecs(60),
+    QVERIFY(cacheFile.setFileTime(QDateTime::currentDateTime().addSecs(cacheAge),
                                   QFileDevice::FileModificationTime));
     cacheFile.close();
 
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
     const VelBookmarkGroup first = manager->toolbar();
-    QCOMPARE(first.fullText(), QStringLiteral("Cached"));
-    QCOMPARE(treeLines(first), QStringList { QStringLiteral("bookmark C http://c/") });
+    if (toolbar.isNull()) {
+        QVERIFY(first.isNull());
+        QVERIFY(manager->toolbar().isNull());
+        return;
+    }
+    QCOMPARE(first.fullText(), toolbar);
+    QCOMPARE(TreeDump::stored(first), tree);
+    if (toolbar == QLatin1String("Real"))
+        return;
+
     // The cache is read once; the second answer comes from the same document.
-    QVERIFY(QFile::remove(cache));
+    QVERIFY(QFile::remove(cachePath));
     const VelBookmarkGroup second = manager->toolbar();
     QCOMPARE(second, first);
     QCOMPARE(second.internalElement().ownerDocument(), first.internalElement().ownerDocument());
@@ -174,37 +208,6 @@ void TestManagerLookup::toolbarFromNewerCache()
     // Once the collection is loaded, the cache is done with.
     QCOMPARE(manager->root().first().fullText(), QStringLiteral("Real"));
     QCOMPARE(manager->toolbar().fullText(), QStringLiteral("Real"));
-}
-
-void TestManagerLookup::toolbarIgnoresOlderCache()
-{
-    const QString path = write(QStringLiteral("older.xml"),
-                               xbel("<folder toolbar=\"yes\"><title>Real</title></folder>"));
-    const QString cache = write(QStringLiteral("older.xml.tbcache"),
-                                "<folder toolbar=\"yes\"><title>Stale</title></folder>");
-    QFile cacheFile(cache);
-    QVERIFY(cacheFile.open(QIODevice::ReadWrite));
-    QVERIFY(cacheFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                  QFileDevice::FileModificationTime));
-    cacheFile.close();
-    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(manager->toolbar().fullText(), QStringLiteral("Real"));
-}
-
-void TestManagerLookup::toolbarFromEmptyCache()
-{
-    const QString path = write(QStringLiteral("emptycache.xml"),
-                               xbel("<folder toolbar=\"yes\"><title>Real</title></folder>"));
-    const QString cache = write(QStringLiteral("emptycache.xml.tbcache"), QByteArray());
-    QFile cacheFile(cache);
-    QVERIFY(cacheFile.open(QIODevice::ReadWrite));
-    QVERIFY(cacheFile.setFileTime(QDateTime::currentDateTime().addSecs(60),
-                                  QFileDevice::FileModificationTime));
-    cacheFile.close();
-    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    // The last save found no toolbar folder: there is none to show.
-    QVERIFY(manager->toolbar().isNull());
-    QVERIFY(manager->toolbar().isNull());
 }
 
 void TestManagerLookup::updateAccessMetadata()

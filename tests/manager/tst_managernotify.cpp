@@ -4,6 +4,7 @@
 
 #include "managertest.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include "velbookmarkpreferences_p.h"
 
@@ -96,7 +97,7 @@ void TestManagerNotify::notifyCompleteChangeReloads()
 {
     const QString path = write(QStringLiteral("complete.xml"), xbel(bookmark("http://a/", "A")));
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(manager->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 1);
     QSignalSpy changed(manager.get(), &VelBookmarkManager::changed);
     QSignalSpy bookmarksChanged(manager.get(), &VelBookmarkManager::bookmarksChanged);
 
@@ -107,9 +108,9 @@ void TestManagerNotify::notifyCompleteChangeReloads()
     const QString address = changed.at(0).at(0).toString();
     QVERIFY(address.isEmpty() && !address.isNull());
     QCOMPARE(changed.at(0).at(1).toString(), QStringLiteral("abc"));
-    QCOMPARE(treeLines(manager->root()),
-             (QStringList { QStringLiteral("bookmark B http://b/"),
-                            QStringLiteral("bookmark C http://c/") }));
+    QCOMPARE(
+        TreeDump::stored(manager->root()),
+        (QStringList { QStringLiteral("B B <http://b/>"), QStringLiteral("B C <http://c/>") }));
     QCOMPARE(bookmarksChanged.count(), 0);
 }
 
@@ -117,19 +118,19 @@ void TestManagerNotify::notifyCompleteChangeWithUpdatesOff()
 {
     const QString path = write(QStringLiteral("off.xml"), xbel(bookmark("http://a/", "A")));
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(manager->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 1);
     manager->setUpdate(false);
     QSignalSpy changed(manager.get(), &VelBookmarkManager::changed);
     QVERIFY(VelTest::writeFile(path, xbel(QByteArray())));
     manager->notifyCompleteChange(QStringLiteral("abc"));
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(treeLines(manager->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 1);
 
     manager->setUpdate(true);
     manager->notifyCompleteChange(QString());
     QCOMPARE(changed.count(), 1);
     QVERIFY(changed.at(0).at(1).toString().isNull());
-    QVERIFY(treeLines(manager->root()).isEmpty());
+    QVERIFY(TreeDump::stored(manager->root()).isEmpty());
 }
 
 void TestManagerNotify::notifyConfigChangedRereadsSettings()
@@ -142,7 +143,7 @@ void TestManagerNotify::notifyConfigChangedRereadsSettings()
 
     const QString path = write(QStringLiteral("config.xml"), xbel(bookmark("http://a/", "A")));
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(manager->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 1);
     // Reloads whatever setUpdate() says.
     manager->setUpdate(false);
     QSignalSpy configChanged(manager.get(), &VelBookmarkManager::configChanged);
@@ -155,7 +156,7 @@ void TestManagerNotify::notifyConfigChangedRereadsSettings()
     QCOMPARE(changed.count(), 0);
     QVERIFY(VelBookmarkPreferences::self()->advancedAddBookmarkDialog());
     QVERIFY(VelBookmarkPreferences::self()->contextMenuActions());
-    QVERIFY(treeLines(manager->root()).isEmpty());
+    QVERIFY(TreeDump::stored(manager->root()).isEmpty());
     QFile::remove(rc);
 }
 
@@ -173,19 +174,19 @@ void TestManagerNotify::fileChangeSlotIgnoresOtherPaths()
 {
     const QString path = write(QStringLiteral("slot.xml"), xbel(bookmark("http://a/", "A")));
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(manager->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 1);
     QSignalSpy changed(manager.get(), &VelBookmarkManager::changed);
     QVERIFY(VelTest::writeFile(path, xbel(QByteArray())));
 
     QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotFileChanged",
                                       Q_ARG(QString, path + QStringLiteral(".tbcache"))));
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(treeLines(manager->root()).size(), 1);
+    QCOMPARE(TreeDump::stored(manager->root()).size(), 1);
 
     QVERIFY(QMetaObject::invokeMethod(manager.get(), "slotFileChanged", Q_ARG(QString, path)));
     QCOMPARE(changed.count(), 1);
     QVERIFY(changed.at(0).at(1).toString().isNull());
-    QVERIFY(treeLines(manager->root()).isEmpty());
+    QVERIFY(TreeDump::stored(manager->root()).isEmpty());
 }
 
 void TestManagerNotify::watchReloadsOnChange()
@@ -193,7 +194,7 @@ void TestManagerNotify::watchReloadsOnChange()
     const QString path
         = write(QStringLiteral("watch/change.xml"), xbel(bookmark("http://a/", "A")));
     ManagerPtr manager(VelBookmarkManager::managerForExternalFile(path));
-    QCOMPARE(treeLines(manager->root()), QStringList { QStringLiteral("bookmark A http://a/") });
+    QCOMPARE(TreeDump::stored(manager->root()), QStringList { QStringLiteral("B A <http://a/>") });
     QSignalSpy changed(manager.get(), &VelBookmarkManager::changed);
 
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://b/", "B"))));
@@ -201,7 +202,7 @@ void TestManagerNotify::watchReloadsOnChange()
     QCOMPARE(changed.at(0).at(0).toString(), QString());
     QVERIFY(!changed.at(0).at(0).toString().isNull());
     QVERIFY(changed.at(0).at(1).toString().isNull());
-    QCOMPARE(treeLines(manager->root()), QStringList { QStringLiteral("bookmark B http://b/") });
+    QCOMPARE(TreeDump::stored(manager->root()), QStringList { QStringLiteral("B B <http://b/>") });
 }
 
 void TestManagerNotify::watchReloadsOnAtomicReplace()
@@ -217,9 +218,8 @@ void TestManagerNotify::watchReloadsOnAtomicReplace()
         QVERIFY(replaceAtomically(path, xbel(bookmark("http://" + title + "/", title))));
         QTRY_VERIFY(changed.count() > before);
         QTRY_COMPARE(
-            treeLines(manager->root()),
-            QStringList {
-                QStringLiteral("bookmark %1 http://%1/").arg(QString::fromLatin1(title)) });
+            TreeDump::stored(manager->root()),
+            QStringList { QStringLiteral("B %1 <http://%1/>").arg(QString::fromLatin1(title)) });
     }
 }
 
@@ -234,29 +234,29 @@ void TestManagerNotify::watchReloadsOnDeleteAndCreate()
     QVERIFY(QFile::remove(path));
     QTRY_VERIFY(changed.count() >= 1);
     // The default document stands in for the deleted file.
-    QVERIFY(treeLines(manager->root()).isEmpty());
+    QVERIFY(TreeDump::stored(manager->root()).isEmpty());
     QCOMPARE(manager->root().internalElement().attribute(QStringLiteral("xmlns:velpriv")),
              QString(VelPrivNamespace));
 
     const int before = changed.count();
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://back/", "Back"))));
     QTRY_VERIFY(changed.count() > before);
-    QTRY_COMPARE(treeLines(manager->root()),
-                 QStringList { QStringLiteral("bookmark Back http://back/") });
+    QTRY_COMPARE(TreeDump::stored(manager->root()),
+                 QStringList { QStringLiteral("B Back <http://back/>") });
 }
 
 void TestManagerNotify::watchOfFileThatDidNotExist()
 {
     const QString path = m_dir.filePath(QStringLiteral("watch/later/new.xml"));
     ManagerPtr manager(VelBookmarkManager::managerForExternalFile(path));
-    QVERIFY(treeLines(manager->root()).isEmpty());
+    QVERIFY(TreeDump::stored(manager->root()).isEmpty());
     // No name was given, and the default document of an external file has none.
     QVERIFY(!manager->root().internalElement().hasAttribute(QStringLiteral("dbusName")));
     QSignalSpy changed(manager.get(), &VelBookmarkManager::changed);
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://n/", "N"))));
     QTRY_VERIFY(changed.count() >= 1);
-    QTRY_COMPARE(treeLines(manager->root()),
-                 QStringList { QStringLiteral("bookmark N http://n/") });
+    QTRY_COMPARE(TreeDump::stored(manager->root()),
+                 QStringList { QStringLiteral("B N <http://n/>") });
 }
 
 void TestManagerNotify::handlesKeepTheOldTree()

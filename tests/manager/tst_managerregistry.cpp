@@ -3,6 +3,7 @@
 
 #include "managertest.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include <VelBookmarkManager>
 
@@ -190,7 +191,7 @@ void TestManagerRegistry::managerMadeOnWorkerBelongsToApplicationThread()
     QSignalSpy changed(manager.get(), &VelBookmarkManager::changed);
     QVERIFY(VelTest::writeFile(path, xbel(bookmark("http://b/", "B"))));
     QTRY_VERIFY(changed.count() >= 1);
-    QCOMPARE(treeLines(manager->root()), QStringList { QStringLiteral("bookmark B http://b/") });
+    QCOMPARE(TreeDump::stored(manager->root()), QStringList { QStringLiteral("B B <http://b/>") });
 }
 
 void TestManagerRegistry::leaveManagersToTheRegistry()

@@ -4,6 +4,7 @@
 
 #include "managertest.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include <VelBookmarkManager>
 
@@ -162,7 +163,7 @@ void TestManagerSave::cacheWrittenBySaveServesNextProcess()
     const VelBookmarkGroup cached = fresh->toolbar();
     // In the cache document the folder is the root; in the collection it is not.
     QCOMPARE(cached.internalElement().ownerDocument().documentElement(), cached.internalElement());
-    QCOMPARE(treeLines(cached), QStringList { QStringLiteral("bookmark Quick http://quick/") });
+    QCOMPARE(TreeDump::stored(cached), QStringList { QStringLiteral("B Quick <http://quick/>") });
 }
 
 void TestManagerSave::saveAsCreatesDirectoryChain()
@@ -172,7 +173,7 @@ void TestManagerSave::saveAsCreatesDirectoryChain()
     const QString path = m_dir.filePath(QStringLiteral("deep/er/and/deeper/bookmarks.xml"));
     QVERIFY(manager->saveAs(path, false));
     ManagerPtr reader(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(reader->root()), QStringList { QStringLiteral("bookmark A http://a/") });
+    QCOMPARE(TreeDump::stored(reader->root()), QStringList { QStringLiteral("B A <http://a/>") });
 }
 
 void TestManagerSave::saveOfUnreadFileWritesLoadedTree()
@@ -184,9 +185,9 @@ void TestManagerSave::saveOfUnreadFileWritesLoadedTree()
     QVERIFY(manager->save(false));
     manager.reset();
     ManagerPtr reader(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(reader->root()),
-             (QStringList { QStringLiteral("bookmark A http://a/"),
-                            QStringLiteral("bookmark B http://b/"), QStringLiteral("separator") }));
+    QCOMPARE(TreeDump::stored(reader->root()),
+             (QStringList { QStringLiteral("B A <http://a/>"), QStringLiteral("B B <http://b/>"),
+                            QStringLiteral("S") }));
 }
 
 void TestManagerSave::backupFollowsEverySave()

@@ -5,6 +5,7 @@
 #include "managertest.h"
 #include "savefailure.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include <VelBookmarkManager>
 
@@ -114,7 +115,7 @@ void TestManagerSaveFailure::failedWriteLeavesOldFileIntact()
     QVERIFY(manager->save(true));
     manager.reset();
     ManagerPtr again(VelBookmarkManager::managerForFile(path, QString()));
-    QCOMPARE(treeLines(again->root()).size(), 501);
+    QCOMPARE(TreeDump::stored(again->root()).size(), 501);
 #endif
 }
 

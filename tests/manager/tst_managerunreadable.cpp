@@ -2,6 +2,7 @@
 // collection; saving must not be the end of the old file.
 
 #include "managertest.h"
+#include "treedump.h"
 
 #include <VelBookmarkManager>
 
@@ -75,9 +76,9 @@ void TestManagerUnreadable::unparsableFileIsKeptBeforeFirstSave()
 
     manager.reset();
     ManagerPtr reread(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
-    QCOMPARE(treeLines(reread->root()),
-             (QStringList { QStringLiteral("bookmark New http://new/"),
-                            QStringLiteral("bookmark Newer http://newer/") }));
+    QCOMPARE(TreeDump::stored(reread->root()),
+             (QStringList { QStringLiteral("B New <http://new/>"),
+                            QStringLiteral("B Newer <http://newer/>") }));
 }
 
 void TestManagerUnreadable::keptCopiesAreNeverOverwritten()

@@ -7,9 +7,9 @@
 
 #include "logrecorder.h"
 #include "testsupport.h"
+#include "treedump.h"
 
 #include <VelBookmarkDomBuilder>
-#include <VelBookmarkGroupTraverser>
 #include <VelBookmarkImporterBase>
 #include <VelBookmarkManager>
 
@@ -57,32 +57,6 @@ inline long peakMemoryMiB()
     return usage.ru_maxrss / 1024;
 }
 
-/// One line per node below @p root, in document order: depth, kind, title.
-inline QStringList dump(const VelBookmarkGroup &root)
-{
-    struct Dumper : VelBookmarkGroupTraverser
-    {
-        QStringList lines;
-        int depth = 0;
-        void visit(const VelBookmark &bk) override
-        {
-            lines << QString::number(depth)
-                    + (bk.isSeparator() ? QStringLiteral(" separator ")
-                                        : QStringLiteral(" bookmark "))
-                    + bk.fullText() + QLatin1Char(' ')
-                    + bk.internalElement().attribute(QStringLiteral("href"));
-        }
-        void visitEnter(const VelBookmarkGroup &group) override
-        {
-            lines << QString::number(depth) + QStringLiteral(" folder ") + group.fullText();
-            ++depth;
-        }
-        void visitLeave(const VelBookmarkGroup &) override { --depth; }
-    } dumper;
-    dumper.traverse(root);
-    return dumper.lines;
-}
-
 /// What an import gave, and what the saved collection read back as.
 struct RoundTrip
 {
@@ -106,12 +80,12 @@ inline RoundTrip importSaveAndReload(VelBookmarkImporterBase *importer, const QS
         importer->setSourceFile(source);
         importer->parse();
     }
-    result.imported = dump(manager->root());
+    result.imported = TreeDump::stored(manager->root());
     const QString saved = dir.filePath(QStringLiteral("roundtrip.xml"));
     QFile::remove(saved);
     result.saved = manager->saveAs(saved, false);
     ManagerPtr reread(VelBookmarkManager::managerForFile(saved, QString()));
-    result.readBack = dump(reread->root());
+    result.readBack = TreeDump::stored(reread->root());
     return result;
 }
 

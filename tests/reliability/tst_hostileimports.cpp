@@ -143,11 +143,11 @@ void TestHostileImports::deepFoldersArePartlyImported()
     // deep part lands where it belongs, at the top.
     int folders = 0;
     for (const QString &line : trip.imported)
-        folders += line.contains(QLatin1String(" folder ")) ? 1 : 0;
+        folders += TreeDump::kind(line) == QLatin1Char('F') ? 1 : 0;
     QVERIFY2(folders > 900 && folders < 1000, qPrintable(QString::number(folders)));
     QCOMPARE(trip.imported.size(), folders + 1);
     QVERIFY(!trip.imported.join(QLatin1Char('\n')).contains(QLatin1String("deepest")));
-    QCOMPARE(trip.imported.last(), QStringLiteral("0 bookmark after https://example.org/after"));
+    QCOMPARE(trip.imported.last(), QStringLiteral("B after <https://example.org/after>"));
     // And the collection it gives is written and read back whole.
     QVERIFY(trip.saved);
     QCOMPARE(trip.readBack, trip.imported);
@@ -213,8 +213,8 @@ void TestHostileImports::hugeLineInBoundedMemory()
     const auto importer = importerFor(kind);
     const RoundTrip trip = importSaveAndReload(importer.get(), source, m_dir);
     QCOMPARE(trip.imported,
-             QStringList({ QStringLiteral("0 bookmark before https://example.org/before"),
-                           QStringLiteral("0 bookmark after https://example.org/after") }));
+             QStringList({ QStringLiteral("B before <https://example.org/before>"),
+                           QStringLiteral("B after <https://example.org/after>") }));
     QVERIFY2(
         peakMemoryMiB() - peakBefore < memoryAllowanceMiB,
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - peakBefore)));
@@ -237,8 +237,8 @@ void TestHostileImports::overlongHotlistLineIsSkippedWhole()
     LogRecorder log;
     const RoundTrip trip = importSaveAndReload(&importer, source, m_dir);
     QCOMPARE(trip.imported,
-             QStringList({ QStringLiteral("0 bookmark  https://example.org/"),
-                           QStringLiteral("0 bookmark next https://example.org/next") }));
+             QStringList({ QStringLiteral("B  <https://example.org/>"),
+                           QStringLiteral("B next <https://example.org/next>") }));
     QCOMPARE(log.count(QStringLiteral("Opera hotlist contains a line longer than 1048576 bytes")),
              1);
 }
@@ -280,7 +280,7 @@ void TestHostileImports::nulBytesAndInvalidUtf8()
     const RoundTrip trip = importSaveAndReload(importer.get(), source, m_dir);
     int imported = 0;
     for (const QString &line : trip.imported)
-        imported += line.contains(QLatin1String(" bookmark ")) ? 1 : 0;
+        imported += TreeDump::kind(line) == QLatin1Char('B') ? 1 : 0;
     QCOMPARE(imported, bookmarks);
     // Regression: a title with a NUL or control byte made the saved
     // collection unreadable. It reads back whole, such characters as U+FFFD.
@@ -325,9 +325,9 @@ void TestHostileImports::favouritesWithLinkLoopsEnd()
     int b = 0;
     int o = 0;
     for (const QString &line : trip.imported) {
-        a += line.endsWith(QLatin1String("https://example.org/a"));
-        b += line.endsWith(QLatin1String("https://example.org/b"));
-        o += line.endsWith(QLatin1String("https://example.org/o"));
+        a += line.endsWith(QLatin1String("<https://example.org/a>"));
+        b += line.endsWith(QLatin1String("<https://example.org/b>"));
+        o += line.endsWith(QLatin1String("<https://example.org/o>"));
     }
     QCOMPARE(a, 1);
     QCOMPARE(b, 1);
@@ -436,7 +436,7 @@ void TestHostileImports::hostileTitlesStayInsideExportTarget()
     const RoundTrip trip = importSaveAndReload(&importer, target, m_dir);
     int topFolders = 0;
     for (const QString &line : trip.imported)
-        topFolders += line.startsWith(QLatin1String("0 folder ")) ? 1 : 0;
+        topFolders += line.startsWith(QLatin1String("F ")) ? 1 : 0;
     QVERIFY2(topFolders >= titles.size() - 3, qPrintable(trip.imported.join(QLatin1Char('\n'))));
 }
 

@@ -268,10 +268,10 @@ void TestHostileXml::nestingDepthBound()
         return;
     }
     // Read whole, and written and read back the same.
-    QCOMPARE(dump(root).size(), folders + 1);
+    QCOMPARE(TreeDump::stored(root).size(), folders + 1);
     QVERIFY(manager->saveAs(path + QStringLiteral(".copy"), false));
     ManagerPtr again(VelBookmarkManager::managerForFile(path + QStringLiteral(".copy"), QString()));
-    QCOMPARE(dump(again->root()), dump(root));
+    QCOMPARE(TreeDump::stored(again->root()), TreeDump::stored(root));
 }
 
 void TestHostileXml::deepPasteIsRefused()
@@ -403,14 +403,14 @@ void TestHostileXml::controlCharactersInTitlesSurviveSaving()
     manager.reset();
 
     ManagerPtr again(VelBookmarkManager::managerForFile(path, QString()));
-    const QStringList lines = dump(again->root());
+    const QStringList lines = TreeDump::stored(again->root());
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QStringLiteral("0 bookmark plain https://example.org/1"));
+    QCOMPARE(lines.at(0), QStringLiteral("B plain <https://example.org/1>"));
     QCOMPARE(again->root().next(again->root().first()).fullText(),
              QString::fromUtf8("nul\xef\xbf\xbd"
                                "and\xef\xbf\xbd"
                                "ctrl\xef\xbf\xbd"));
-    QCOMPARE(lines.at(2), QString::fromUtf8("0 folder x\xef\xbf\xbd\xef\xbf\xbd"));
+    QCOMPARE(lines.at(2), QString::fromUtf8("F x\xef\xbf\xbd\xef\xbf\xbd"));
 }
 
 QTEST_GUILESS_MAIN(TestHostileXml)

@@ -56,7 +56,7 @@ const QByteArray header = "Opera Hotlist version 2.0\nOptions: encoding = utf8, 
 
 } // namespace
 
-class tst_VelOperaBookmarks : public QObject
+class TestVelOperaBookmarks : public QObject
 {
     Q_OBJECT
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
     void lastBookmarkReachesTheDocument();
 };
 
-void tst_VelOperaBookmarks::readHotlist_data()
+void TestVelOperaBookmarks::readHotlist_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("expected");
@@ -171,7 +171,7 @@ void tst_VelOperaBookmarks::readHotlist_data()
                          + QStringLiteral("|") };
 }
 
-void tst_VelOperaBookmarks::readHotlist()
+void TestVelOperaBookmarks::readHotlist()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
@@ -182,7 +182,7 @@ void tst_VelOperaBookmarks::readHotlist()
     QCOMPARE(importFile(path), expected);
 }
 
-void tst_VelOperaBookmarks::unreadableOrEmptySource_data()
+void TestVelOperaBookmarks::unreadableOrEmptySource_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
@@ -192,7 +192,7 @@ void tst_VelOperaBookmarks::unreadableOrEmptySource_data()
     QTest::newRow("directory") << QStringLiteral("folder.adr") << QByteArray();
 }
 
-void tst_VelOperaBookmarks::unreadableOrEmptySource()
+void TestVelOperaBookmarks::unreadableOrEmptySource()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -209,7 +209,7 @@ void tst_VelOperaBookmarks::unreadableOrEmptySource()
     QCOMPARE(importFile(path), QStringList());
 }
 
-void tst_VelOperaBookmarks::eventsComeFromTheImporter()
+void TestVelOperaBookmarks::eventsComeFromTheImporter()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.adr"));
@@ -231,7 +231,7 @@ void tst_VelOperaBookmarks::eventsComeFromTheImporter()
     QCOMPARE(ends.count(), 1);
 }
 
-void tst_VelOperaBookmarks::parseTwiceGivesTheEventsTwice()
+void TestVelOperaBookmarks::parseTwiceGivesTheEventsTwice()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b.adr"));
@@ -246,7 +246,7 @@ void tst_VelOperaBookmarks::parseTwiceGivesTheEventsTwice()
     QCOMPARE(recorder.events, (QStringList { once, once }));
 }
 
-void tst_VelOperaBookmarks::lastEntryWithoutFinalEmptyLineIsKept()
+void TestVelOperaBookmarks::lastEntryWithoutFinalEmptyLineIsKept()
 {
     // A hotlist cut short after its last field line (and after its last
     // type line) completes the pending entry as an empty line would.
@@ -263,7 +263,7 @@ void tst_VelOperaBookmarks::lastEntryWithoutFinalEmptyLineIsKept()
              (QStringList { QStringLiteral("bookmark|A||"), QStringLiteral("folder||closed|") }));
 }
 
-void tst_VelOperaBookmarks::writeExactBytes()
+void TestVelOperaBookmarks::writeExactBytes()
 {
     const QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(
         "<xbel><folder><title>Top</title>"
@@ -302,7 +302,7 @@ void tst_VelOperaBookmarks::writeExactBytes()
     QCOMPARE(VelTest::readFile(path), expected);
 }
 
-void tst_VelOperaBookmarks::writeEmptyFolder()
+void TestVelOperaBookmarks::writeEmptyFolder()
 {
     const QDomDocument doc = VelTest::documentFromXml(QStringLiteral("<xbel/>"));
     QTemporaryDir dir;
@@ -313,7 +313,7 @@ void tst_VelOperaBookmarks::writeEmptyFolder()
              QByteArray("Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n"));
 }
 
-void tst_VelOperaBookmarks::writeFailureKeepsOldFile()
+void TestVelOperaBookmarks::writeFailureKeepsOldFile()
 {
     if (VelTest::runningAsRoot())
         QSKIP("root may write into a read-only folder");
@@ -335,7 +335,7 @@ void tst_VelOperaBookmarks::writeFailureKeepsOldFile()
 
 // Regression: the export wrote through a temporary file beside the hotlist
 // only, and so refused a writable hotlist in a read-only folder.
-void tst_VelOperaBookmarks::readOnlyFolderStillWritesTheFile()
+void TestVelOperaBookmarks::readOnlyFolderStillWritesTheFile()
 {
     if (VelTest::runningAsRoot())
         QSKIP("root may write into a read-only folder");
@@ -356,14 +356,14 @@ void tst_VelOperaBookmarks::readOnlyFolderStillWritesTheFile()
              QStringList(QStringLiteral("out.adr")));
 }
 
-void tst_VelOperaBookmarks::unwritableTarget_data()
+void TestVelOperaBookmarks::unwritableTarget_data()
 {
     QTest::addColumn<QString>("target");
     QTest::newRow("missing directory") << QStringLiteral("no/such/dir/out.adr");
     QTest::newRow("target is a directory") << QStringLiteral("out.adr");
 }
 
-void tst_VelOperaBookmarks::unwritableTarget()
+void TestVelOperaBookmarks::unwritableTarget()
 {
     QFETCH(QString, target);
     const QDomDocument doc = VelTest::documentFromXml(
@@ -380,7 +380,7 @@ void tst_VelOperaBookmarks::unwritableTarget()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
-void tst_VelOperaBookmarks::roundTrip_data()
+void TestVelOperaBookmarks::roundTrip_data()
 {
     QTest::addColumn<QString>("xbel");
 
@@ -403,7 +403,7 @@ void tst_VelOperaBookmarks::roundTrip_data()
         "</xbel>");
 }
 
-void tst_VelOperaBookmarks::roundTrip()
+void TestVelOperaBookmarks::roundTrip()
 {
     QFETCH(QString, xbel);
     const QDomDocument doc = VelTest::documentFromXml(xbel);
@@ -419,7 +419,7 @@ void tst_VelOperaBookmarks::roundTrip()
     QCOMPARE(importFile(path), expected.events);
 }
 
-void tst_VelOperaBookmarks::corpus_data()
+void TestVelOperaBookmarks::corpus_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("bookmarks");
@@ -440,7 +440,7 @@ void tst_VelOperaBookmarks::corpus_data()
     QTest::newRow("vokins") << QStringLiteral("vokins-bookmarks.adr") << 829 << 30 << 30;
 }
 
-void tst_VelOperaBookmarks::corpus()
+void TestVelOperaBookmarks::corpus()
 {
     VEL_REQUIRE_CORPUS(corpusDir);
     QFETCH(QString, file);
@@ -462,13 +462,13 @@ void tst_VelOperaBookmarks::corpus()
     QCOMPARE(recorder.count(QStringLiteral("separator")), 0);
 }
 
-void tst_VelOperaBookmarks::corpusRoundTrip_data()
+void TestVelOperaBookmarks::corpusRoundTrip_data()
 {
     corpus_data();
 }
 
 // Import a real hotlist, export the tree, import again: the same events.
-void tst_VelOperaBookmarks::corpusRoundTrip()
+void TestVelOperaBookmarks::corpusRoundTrip()
 {
     VEL_REQUIRE_CORPUS(corpusDir);
     QFETCH(QString, file);
@@ -518,7 +518,7 @@ void tst_VelOperaBookmarks::corpusRoundTrip()
 // The whole chain of an import: hotlist, importer, DOM builder, document.
 // The Windows 11.50 hotlist ends without an empty line after its last
 // bookmark and without closing its last folder.
-void tst_VelOperaBookmarks::lastBookmarkReachesTheDocument()
+void TestVelOperaBookmarks::lastBookmarkReachesTheDocument()
 {
     VEL_REQUIRE_CORPUS(corpusDir);
 
@@ -544,5 +544,5 @@ void tst_VelOperaBookmarks::lastBookmarkReachesTheDocument()
              QStringLiteral("yes"));
 }
 
-QTEST_GUILESS_MAIN(tst_VelOperaBookmarks)
+QTEST_GUILESS_MAIN(TestVelOperaBookmarks)
 #include "tst_veloperabookmarks.moc"

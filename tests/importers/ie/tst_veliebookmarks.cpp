@@ -62,7 +62,7 @@ QString xmlEscaped(const QString &s)
 
 } // namespace
 
-class tst_VelIEBookmarks : public QObject
+class TestVelIEBookmarks : public QObject
 {
     Q_OBJECT
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void corpusIntoDocument();
 };
 
-void tst_VelIEBookmarks::walkOrder()
+void TestVelIEBookmarks::walkOrder()
 {
     QTemporaryDir dir;
     QVERIFY(VelTest::writeFile(dir.filePath(QStringLiteral("a.url")), shortcut("http://a/")));
@@ -115,7 +115,7 @@ void tst_VelIEBookmarks::walkOrder()
                             QStringLiteral("bookmark|a|http://a/|") }));
 }
 
-void tst_VelIEBookmarks::readShortcut_data()
+void TestVelIEBookmarks::readShortcut_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("expected");
@@ -162,7 +162,7 @@ void tst_VelIEBookmarks::readShortcut_data()
     QTest::newRow("empty file") << QByteArray() << QStringList();
 }
 
-void tst_VelIEBookmarks::readShortcut()
+void TestVelIEBookmarks::readShortcut()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
@@ -172,7 +172,7 @@ void tst_VelIEBookmarks::readShortcut()
     QCOMPARE(importTree(dir.path()), expected);
 }
 
-void tst_VelIEBookmarks::upperCaseExtensionIsRead()
+void TestVelIEBookmarks::upperCaseExtensionIsRead()
 {
     // Windows writes ".URL" as often as ".url" and treats them alike.
     QTemporaryDir dir;
@@ -184,7 +184,7 @@ void tst_VelIEBookmarks::upperCaseExtensionIsRead()
                             QStringLiteral("bookmark|mixed|http://m/|") }));
 }
 
-void tst_VelIEBookmarks::otherEntriesIgnored()
+void TestVelIEBookmarks::otherEntriesIgnored()
 {
     QTemporaryDir dir;
     QVERIFY(VelTest::writeFile(dir.filePath(QStringLiteral("desktop.ini")), "URL=http://ini/\n"));
@@ -198,7 +198,7 @@ void tst_VelIEBookmarks::otherEntriesIgnored()
 
 // Regression: a shortcut name linking to a named pipe was opened, and the
 // import waited for a writer that never came (a hang here fails by timeout).
-void tst_VelIEBookmarks::linkToPipeIsNotOpened()
+void TestVelIEBookmarks::linkToPipeIsNotOpened()
 {
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe"));
@@ -211,7 +211,7 @@ void tst_VelIEBookmarks::linkToPipeIsNotOpened()
              QStringList { QStringLiteral("bookmark|kept|http://k/|") });
 }
 
-void tst_VelIEBookmarks::emptySubdirectoryGivesFolder()
+void TestVelIEBookmarks::emptySubdirectoryGivesFolder()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Outer/Empty")));
@@ -221,7 +221,7 @@ void tst_VelIEBookmarks::emptySubdirectoryGivesFolder()
                             QStringLiteral("end") }));
 }
 
-void tst_VelIEBookmarks::missingOrNonDirectorySource_data()
+void TestVelIEBookmarks::missingOrNonDirectorySource_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing") << QStringLiteral("missing");
@@ -229,7 +229,7 @@ void tst_VelIEBookmarks::missingOrNonDirectorySource_data()
     QTest::newRow("regression: empty name read the working directory") << QString();
 }
 
-void tst_VelIEBookmarks::missingOrNonDirectorySource()
+void TestVelIEBookmarks::missingOrNonDirectorySource()
 {
     QFETCH(QString, kind);
     QTemporaryDir dir;
@@ -243,7 +243,7 @@ void tst_VelIEBookmarks::missingOrNonDirectorySource()
     QCOMPARE(importTree(source), QStringList());
 }
 
-void tst_VelIEBookmarks::overlongLineSkipped()
+void TestVelIEBookmarks::overlongLineSkipped()
 {
     QTemporaryDir dir;
     // 40000 bytes: more than two pieces; its tail holds a key that must not
@@ -259,7 +259,7 @@ void tst_VelIEBookmarks::overlongLineSkipped()
     QCOMPARE(importTree(dir.path()), QStringList { QStringLiteral("bookmark|T|http://after/|") });
 }
 
-void tst_VelIEBookmarks::directoryLinkLoopEnds()
+void TestVelIEBookmarks::directoryLinkLoopEnds()
 {
     QTemporaryDir dir;
     const QString top = dir.path();
@@ -276,7 +276,7 @@ void tst_VelIEBookmarks::directoryLinkLoopEnds()
                             QStringLiteral("bookmark|b|http://b/|"), QStringLiteral("end") }));
 }
 
-void tst_VelIEBookmarks::eventsComeFromTheImporter()
+void TestVelIEBookmarks::eventsComeFromTheImporter()
 {
     QTemporaryDir dir;
     QVERIFY(VelTest::writeFile(dir.filePath(QStringLiteral("F/b.url")), shortcut("http://b/")));
@@ -296,7 +296,7 @@ void tst_VelIEBookmarks::eventsComeFromTheImporter()
     QCOMPARE(recorder.events, once + once);
 }
 
-void tst_VelIEBookmarks::writeShortcutBytes()
+void TestVelIEBookmarks::writeShortcutBytes()
 {
     QTemporaryDir dir;
     exportXml(QStringLiteral("<xbel><bookmark href=\"https://www.qt.io/a%20b?q=1#f\">"
@@ -309,7 +309,7 @@ void tst_VelIEBookmarks::writeShortcutBytes()
              QByteArray("[InternetShortcut]\r\nURL=\r\n"));
 }
 
-void tst_VelIEBookmarks::writeTree()
+void TestVelIEBookmarks::writeTree()
 {
     QTemporaryDir dir;
     exportXml(QStringLiteral("<xbel><bookmark href=\"http://a/\"><title>A</title></bookmark>"
@@ -326,7 +326,7 @@ void tst_VelIEBookmarks::writeTree()
                             QStringLiteral("F1/F2/"), QStringLiteral("F1/F2/B.url") }));
 }
 
-void tst_VelIEBookmarks::fileNames_data()
+void TestVelIEBookmarks::fileNames_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("fileName");
@@ -346,7 +346,7 @@ void tst_VelIEBookmarks::fileNames_data()
                                << QString::fromUtf8("Über 中文 🔖.url");
 }
 
-void tst_VelIEBookmarks::fileNames()
+void TestVelIEBookmarks::fileNames()
 {
     QFETCH(QString, title);
     QFETCH(QString, fileName);
@@ -361,7 +361,7 @@ void tst_VelIEBookmarks::fileNames()
              (QStringList { QStringLiteral("target/"), QStringLiteral("target/") + fileName }));
 }
 
-void tst_VelIEBookmarks::folderNames_data()
+void TestVelIEBookmarks::folderNames_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("dirName");
@@ -375,7 +375,7 @@ void tst_VelIEBookmarks::folderNames_data()
     QTest::newRow("newline") << QStringLiteral("a\rb") << QStringLiteral("a_b");
 }
 
-void tst_VelIEBookmarks::folderNames()
+void TestVelIEBookmarks::folderNames()
 {
     QFETCH(QString, title);
     QFETCH(QString, dirName);
@@ -395,7 +395,7 @@ void tst_VelIEBookmarks::folderNames()
     QCOMPARE(treeListing(outer.path()), expected);
 }
 
-void tst_VelIEBookmarks::awkwardFolderTitlesStayInside()
+void TestVelIEBookmarks::awkwardFolderTitlesStayInside()
 {
     // Nested awkward folders, each followed by a bookmark: after every
     // folder the export must be back in the directory it came from.
@@ -430,7 +430,7 @@ void tst_VelIEBookmarks::awkwardFolderTitlesStayInside()
     QCOMPARE(treeListing(outer.path()), expected);
 }
 
-void tst_VelIEBookmarks::longTitlesFitAndStayDistinct()
+void TestVelIEBookmarks::longTitlesFitAndStayDistinct()
 {
     // 200 two-byte and 30 four-byte characters: far over the 255 bytes a
     // file name may take. The two bookmark titles differ only at the end.
@@ -472,7 +472,7 @@ void tst_VelIEBookmarks::longTitlesFitAndStayDistinct()
     QCOMPARE(treeListing(outer.path()), listing);
 }
 
-void tst_VelIEBookmarks::sameTitleSecondWins()
+void TestVelIEBookmarks::sameTitleSecondWins()
 {
     QTemporaryDir dir;
     exportXml(QStringLiteral("<xbel><bookmark href=\"http://first/\"><title>Same</title></bookmark>"
@@ -484,7 +484,7 @@ void tst_VelIEBookmarks::sameTitleSecondWins()
              shortcut("http://second/"));
 }
 
-void tst_VelIEBookmarks::folderThatCannotBeMadeIsSkipped()
+void TestVelIEBookmarks::folderThatCannotBeMadeIsSkipped()
 {
     QTemporaryDir dir;
     // A file already takes the folder's name, so its directory cannot be
@@ -506,7 +506,7 @@ void tst_VelIEBookmarks::folderThatCannotBeMadeIsSkipped()
     QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("Blocked"))), QByteArray("keep"));
 }
 
-void tst_VelIEBookmarks::existingLinksAreNotFollowed()
+void TestVelIEBookmarks::existingLinksAreNotFollowed()
 {
     QTemporaryDir outer;
     const QString target = outer.filePath(QStringLiteral("target"));
@@ -531,7 +531,7 @@ void tst_VelIEBookmarks::existingLinksAreNotFollowed()
     QCOMPARE(VelTest::readFile(target + QStringLiteral("/b.url")), shortcut("http://b/"));
 }
 
-void tst_VelIEBookmarks::missingTargetIsCreated()
+void TestVelIEBookmarks::missingTargetIsCreated()
 {
     QTemporaryDir outer;
     const QString target = outer.filePath(QStringLiteral("new/Favorites"));
@@ -541,7 +541,7 @@ void tst_VelIEBookmarks::missingTargetIsCreated()
     QCOMPARE(VelTest::readFile(target + QStringLiteral("/A.url")), shortcut("http://a/"));
 }
 
-void tst_VelIEBookmarks::roundTrip()
+void TestVelIEBookmarks::roundTrip()
 {
     QTemporaryDir dir;
     exportXml(QString::fromUtf8(
@@ -571,7 +571,7 @@ void tst_VelIEBookmarks::roundTrip()
                             QStringLiteral("bookmark|b first|http://a.example/|") }));
 }
 
-void tst_VelIEBookmarks::corpus_data()
+void TestVelIEBookmarks::corpus_data()
 {
     QTest::addColumn<QString>("tree");
     QTest::addColumn<int>("bookmarks");
@@ -585,7 +585,7 @@ void tst_VelIEBookmarks::corpus_data()
     QTest::newRow("sgorain") << QStringLiteral("sgorain-Favorites") << 44 << 3;
 }
 
-void tst_VelIEBookmarks::corpus()
+void TestVelIEBookmarks::corpus()
 {
     VEL_REQUIRE_CORPUS(corpusDir);
     QFETCH(QString, tree);
@@ -610,13 +610,13 @@ void tst_VelIEBookmarks::corpus()
     }
 }
 
-void tst_VelIEBookmarks::corpusRoundTrip_data()
+void TestVelIEBookmarks::corpusRoundTrip_data()
 {
     corpus_data();
 }
 
 // Import a real tree, export it, import the copy: the same events.
-void tst_VelIEBookmarks::corpusRoundTrip()
+void TestVelIEBookmarks::corpusRoundTrip()
 {
     VEL_REQUIRE_CORPUS(corpusDir);
     QFETCH(QString, tree);
@@ -655,7 +655,7 @@ void tst_VelIEBookmarks::corpusRoundTrip()
 }
 
 // The whole chain of an import: tree, importer, DOM builder, document.
-void tst_VelIEBookmarks::corpusIntoDocument()
+void TestVelIEBookmarks::corpusIntoDocument()
 {
     VEL_REQUIRE_CORPUS(corpusDir);
 
@@ -683,5 +683,5 @@ void tst_VelIEBookmarks::corpusIntoDocument()
     QCOMPARE(top.first().fullText(), QStringLiteral("$RECYCLE.BIN"));
 }
 
-QTEST_GUILESS_MAIN(tst_VelIEBookmarks)
+QTEST_GUILESS_MAIN(TestVelIEBookmarks)
 #include "tst_veliebookmarks.moc"
