@@ -4,6 +4,8 @@ target_sources(VelBookmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmanagerregistry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmanagerregistry_p.h
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmap_p.h)
+    ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmap_p.h
+    ${CMAKE_CURRENT_LIST_DIR}/velbookmarkstore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/velbookmarkstore_p.h)
 list(APPEND VEL_PUBLIC_HEADERS
     ${CMAKE_CURRENT_LIST_DIR}/VelBookmarkManager ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmanager.h)

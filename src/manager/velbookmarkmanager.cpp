@@ -4,24 +4,17 @@
 #include "velbookmarkmanagerregistry_p.h"
 #include "velbookmarkpreferences_p.h"
 #include "velbookmarks_debug_p.h"
+#include "velbookmarkstore_p.h"
 #include "velwidgetguard_p.h"
 #include "velxml_p.h"
 
-#include <VelBackup>
-
 #include <QApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QThread>
-#include <QXmlStreamReader>
 
 #include <atomic>
 
@@ -29,74 +22,11 @@ namespace {
 
 const QLatin1String xmlDeclarationTarget("xml");
 const QLatin1String xmlDeclarationData("version=\"1.0\" encoding=\"UTF-8\"");
-const QLatin1String toolbarCacheSuffix(".tbcache");
 
 // Only the first failed save of the process is reported: a full disk would
 // otherwise raise one box per edit. Atomic because managers of different
 // files may save on different threads.
 std::atomic<bool> s_saveErrorReported { false };
-
-/**
- * Reads @p device into a new document named @p doctypeName, without
- * name-space processing.
- *
- * The stream-reader overload of setContent is used because the byte-array
- * one decodes character references above U+FFFF ("&#128578;") into
- * unrelated private-use characters, which the next save would write back.
- *
- * A file that does not parse gives a document without any node: the parser
- * keeps what it read before the error, and a truncated tree must not pass
- * for the whole collection.
- */
-QDomDocument readDocument(QIODevice *device, const QString &doctypeName)
-{
-    const QByteArray xml = device->readAll();
-    // Refused before QDom sees them, and read as files that do not parse: a
-    // tree nested without bound takes QDom quadratic time to build and
-    // overflows the stack when it is written or released, and entities can
-    // expand a small file into gigabytes.
-    const BookmarkXml::Verdict verdict = BookmarkXml::vet(xml);
-    if (verdict != BookmarkXml::Verdict::Readable) {
-        const auto *file = qobject_cast<const QFileDevice *>(device);
-        const QString path = file ? file->fileName() : QString();
-        if (verdict == BookmarkXml::Verdict::TooDeep)
-            qCWarning(VELBOOKMARKS_LOG) << "Bookmark file nested deeper than"
-                                        << BookmarkXml::maxDepth << "levels, not read:" << path;
-        else
-            qCWarning(VELBOOKMARKS_LOG)
-                << "Bookmark file would expand XML entities too far, not read:" << path;
-        return QDomDocument(doctypeName);
-    }
-    QDomDocument doc(doctypeName);
-    QXmlStreamReader reader(xml);
-    // Prefixed names ("bookmark:icon") are plain names to the library, also in
-    // files that never declare the prefix; the reader would reject those.
-    reader.setNamespaceProcessing(false);
-    if (!doc.setContent(&reader, false))
-        return QDomDocument(doctypeName);
-    return doc;
-}
-
-/**
- * Leaves exactly one XML declaration in @p doc, the UTF-8 one, as its first
- * node. The file is always written as UTF-8, so a declaration naming another
- * encoding would make the next load misread it; and XML allows the
- * declaration nowhere but at the very start, so one placed after a comment
- * would make the written file unreadable. Other processing instructions stay.
- */
-void normaliseDeclaration(QDomDocument &doc)
-{
-    for (QDomNode node = doc.firstChild(); !node.isNull();) {
-        const QDomNode next = node.nextSibling();
-        if (node.isProcessingInstruction()
-            && node.toProcessingInstruction().target() == xmlDeclarationTarget)
-            doc.removeChild(node);
-        node = next;
-    }
-    const QDomProcessingInstruction declaration
-        = doc.createProcessingInstruction(xmlDeclarationTarget, xmlDeclarationData);
-    doc.insertBefore(declaration, doc.firstChild());
-}
 
 // Boxes only where a user can answer them: a widget application, on its
 // own thread, and only when the manager allows them.
@@ -109,27 +39,6 @@ QString applicationCaption()
 {
     const QString displayName = QGuiApplication::applicationDisplayName();
     return displayName.isEmpty() ? QCoreApplication::applicationName() : displayName;
-}
-
-/**
- * Keeps the bookmark file at @p path, which the manager could not read, under
- * a name of its own beside it: the path, ".unreadable-", a time stamp and,
- * when that name is taken, a counter. Earlier copies are never overwritten.
- * Returns the name kept, or an empty string when the file could be neither
- * copied nor moved aside.
- */
-QString keepUnreadableFile(const QString &path)
-{
-    const QString stem = path + QStringLiteral(".unreadable-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString kept = stem;
-    for (int n = 1; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
-        kept = stem + QLatin1Char('-') + QString::number(n);
-    // A file that could not even be opened cannot be copied, but it can still
-    // be moved aside when its folder is writable.
-    if (QFile::copy(path, kept) || QFile::rename(path, kept))
-        return kept;
-    return QString();
 }
 
 const QRegularExpression &addressSeparators()
@@ -251,23 +160,22 @@ QDomElement VelBookmarkManager::createDefaultDocument(QDomDocument &doc)
 void VelBookmarkManager::parse() const
 {
     d->documentLoaded = true;
-    d->fileUnreadable = false;
 
-    QFile file(d->bookmarksFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    BookmarkStore::ReadResult read = BookmarkStore::readCollection(d->bookmarksFile);
+    // A file that exists but was not read is kept aside before the next
+    // save replaces it.
+    d->fileUnreadable = !read.isRead() && read.status != BookmarkStore::ReadStatus::Missing;
+    if (read.status == BookmarkStore::ReadStatus::Missing
+        || read.status == BookmarkStore::ReadStatus::FileError) {
         qCWarning(VELBOOKMARKS_LOG) << "Can't open" << d->bookmarksFile;
-        d->fileUnreadable = QFileInfo::exists(d->bookmarksFile);
         d->document = QDomDocument(QStringLiteral("xbel"));
         createDefaultDocument(d->document);
         return;
     }
 
-    d->document = readDocument(&file, QStringLiteral("xbel"));
-    file.close();
-
+    d->document = read.document;
     QDomElement docElem = d->document.documentElement();
-    const bool fileParsed = !docElem.isNull();
-    d->fileUnreadable = !fileParsed;
+    const bool fileParsed = read.isRead();
     if (docElem.isNull()) {
         qCWarning(VELBOOKMARKS_LOG)
             << "VelBookmarkManager::parse : main tag is missing, creating default "
@@ -283,7 +191,7 @@ void VelBookmarkManager::parse() const
 
     // Before the name is reconciled: that may save, and the file written
     // then must already say UTF-8, the encoding it is written in.
-    normaliseDeclaration(d->document);
+    BookmarkStore::normaliseDeclaration(d->document);
 
     const QString dbusNameAttribute = QStringLiteral("dbusName");
     if (d->dbusName.isNull()) {
@@ -332,75 +240,22 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
     // that a load which itself saves is over before this save opens the file.
     const QDomDocument document = internalDocument();
 
-    if (!filename.isEmpty())
-        QDir().mkpath(QFileInfo(filename).absolutePath());
-
-    // The text goes to a temporary file that replaces the old one only when
-    // all of it was written: a failed save never truncates the collection.
-    // A tree deeper than the library reads back would be written only to be
-    // refused by the next load; QDom would overflow the stack writing one
-    // much deeper. The old file stays.
-    const bool tooDeep = BookmarkXml::depthBelow(document) > BookmarkXml::maxDepth;
-
-    QSaveFile file(filename);
-    bool saved = false;
-    if (!tooDeep && file.open(QIODevice::WriteOnly)) {
-        VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
-        QString text = document.toString(1);
-        // QDom writes control characters as they are, and a file holding one
-        // does not parse again: one stray byte in an imported title would
-        // cost the whole collection.
-        BookmarkXml::replaceUnwritableCharacters(text);
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        if (stream.status() != QTextStream::Ok)
-            file.cancelWriting();
-        // The empty collection that stands in for an unreadable file must
-        // not be the end of it: the file may be repaired, or its bookmarks
-        // recovered by hand, so it is kept aside before it is replaced.
-        if (d->fileUnreadable && filename == d->bookmarksFile && QFileInfo::exists(filename)) {
-            const QString kept = keepUnreadableFile(filename);
-            if (kept.isEmpty()) {
-                qCWarning(VELBOOKMARKS_LOG)
-                    << "Not replacing the unreadable bookmark file, it could not be kept aside:"
-                    << filename;
-                file.cancelWriting();
-            } else {
-                qCWarning(VELBOOKMARKS_LOG)
-                    << "The unreadable bookmark file is replaced; its old content is kept in"
-                    << kept;
-                d->fileUnreadable = false;
-            }
-        }
-        saved = file.commit();
-    }
+    const bool replacesUnreadable = d->fileUnreadable && filename == d->bookmarksFile;
+    const BookmarkStore::WriteResult written
+        = BookmarkStore::writeCollection(document, filename, replacesUnreadable);
+    if (!written.keptAside.isEmpty())
+        d->fileUnreadable = false;
 
     // The cache is written after the bookmark file, so that it is never older
     // than the file it summarises (toolbar() trusts it only then), and only
     // for a file that was saved. A cache that is not rewritten is removed.
-    const QString cacheName = filename + toolbarCacheSuffix;
-    const VelBookmarkGroup rootGroup = root();
-    if (saved && toolbarCache && !rootGroup.isToolbarGroup()) {
-        QSaveFile cacheFile(cacheName);
-        if (cacheFile.open(QIODevice::WriteOnly)) {
-            QString text;
-            QTextStream textStream(&text, QIODevice::WriteOnly);
-            rootGroup.findToolbar().save(textStream, 1);
-            textStream.flush();
-            BookmarkXml::replaceUnwritableCharacters(text);
-            cacheFile.write(text.toUtf8());
-            cacheFile.commit();
-        }
-    } else {
-        QFile::remove(cacheName);
-    }
+    BookmarkStore::updateToolbarCache(filename, root(), written.isOk() && toolbarCache);
 
-    if (saved)
+    if (written.isOk())
         return true;
 
     if (!s_saveErrorReported.exchange(true)) {
+        const bool tooDeep = written.status == BookmarkStore::WriteStatus::TooDeep;
         const QString message
             = QCoreApplication::translate(
                   "VelBookmarkManager",
@@ -412,7 +267,7 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
                                      "VelBookmarkManager",
                                      "the folders are nested more than %1 levels deep")
                                      .arg(BookmarkXml::maxDepth)
-                               : file.errorString());
+                               : written.message);
         if (mayShowMessageBox(d->errorDialogsAllowed)) {
             QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
                                   message, QMessageBox::Ok, QMessageBox::NoButton);
@@ -421,7 +276,7 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
             << QStringLiteral("Unable to save bookmarks in %1. File reported the following "
                               "error-code: %2.")
                    .arg(filename)
-                   .arg(int(tooDeep ? QFileDevice::WriteError : file.error()));
+                   .arg(int(written.fileError));
         Q_EMIT const_cast<VelBookmarkManager *>(this)->error(message);
     }
     return false;
@@ -432,19 +287,8 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
 VelBookmarkGroup VelBookmarkManager::toolbar()
 {
     if (!d->documentLoaded) {
-        const QString cacheName = d->bookmarksFile + toolbarCacheSuffix;
-        if (d->toolbarCacheDocument.isNull()) {
-            const QFileInfo bookmarksInfo(d->bookmarksFile);
-            const QFileInfo cacheInfo(cacheName);
-            // saveAs() writes the cache right after the file, often within
-            // the same millisecond, so an equal time still means "current".
-            if (cacheInfo.exists() && bookmarksInfo.exists()
-                && bookmarksInfo.lastModified() <= cacheInfo.lastModified()) {
-                QFile cacheFile(cacheName);
-                if (cacheFile.open(QIODevice::ReadOnly))
-                    d->toolbarCacheDocument = readDocument(&cacheFile, QStringLiteral("cache"));
-            }
-        }
+        if (d->toolbarCacheDocument.isNull())
+            d->toolbarCacheDocument = BookmarkStore::readToolbarCache(d->bookmarksFile);
         if (!d->toolbarCacheDocument.isNull())
             return VelBookmarkGroup(d->toolbarCacheDocument.firstChild().toElement());
     }
