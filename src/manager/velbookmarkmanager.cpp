@@ -130,6 +130,14 @@ VelBookmarkManager *VelBookmarkManager::userBookmarksManager()
     return manager;
 }
 
+bool VelBookmarkManager::canReadFile(const QString &bookmarksFile, QString *reason)
+{
+    const BookmarkStore::ReadResult checked = BookmarkStore::checkCollection(bookmarksFile);
+    if (reason)
+        *reason = checked.message;
+    return checked.isRead();
+}
+
 void VelBookmarkManager::moveToApplicationThread()
 {
     // A worker thread may be the first to ask for a file, but the manager,

@@ -54,6 +54,23 @@ public:
     /// The manager of the user's own collection, named "tavrin".
     static VelBookmarkManager *userBookmarksManager();
 
+    /**
+     * Whether a manager reads the tree of the bookmark file @p bookmarksFile,
+     * judged by the rules every load applies: the file opens, is well-formed
+     * XML with a document element, nests elements at most 1000 levels deep,
+     * declares no parameter entities and does not expand its entities too
+     * far. The check builds no tree and logs nothing. A file that fails it is
+     * one a manager reads as an empty collection, and keeps aside before its
+     * next save replaces it.
+     *
+     * Returns true when the file passes. Otherwise returns false and, when
+     * @p reason is given, sets it to a short English description of the
+     * fault, in the words of the library's log ("nested deeper than 1000
+     * levels", "not well-formed: ... (line 3, column 1)"). A missing file
+     * fails with the reason its open gave.
+     */
+    static bool canReadFile(const QString &bookmarksFile, QString *reason = nullptr);
+
     ~VelBookmarkManager() override;
 
     /// Whether notifyCompleteChange() reloads and announces.

@@ -42,6 +42,22 @@ QString keepUnreadableFile(const QString &path)
     return QString();
 }
 
+// Why the vetting refused a document, in the words of the warnings.
+QString refusal(BookmarkXml::Verdict verdict)
+{
+    if (verdict == BookmarkXml::Verdict::TooDeep)
+        return QStringLiteral("nested deeper than %1 levels").arg(BookmarkXml::maxDepth);
+    return QStringLiteral("would expand XML entities too far");
+}
+
+QString parseError(const QString &error, qint64 line, qint64 column)
+{
+    return QStringLiteral("not well-formed: %1 (line %2, column %3)")
+        .arg(error)
+        .arg(line)
+        .arg(column);
+}
+
 } // namespace
 
 QString toolbarCacheName(const QString &bookmarksFile)
@@ -70,7 +86,6 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName)
             qCWarning(VELBOOKMARKS_LOG) << "Bookmark file nested deeper than"
                                         << BookmarkXml::maxDepth << "levels, not read:" << path;
         } else {
-            result.message = QStringLiteral("would expand XML entities too far");
             qCWarning(VELBOOKMARKS_LOG)
                 << "Bookmark file would expand XML entities too far, not read:" << path;
         }
@@ -89,10 +104,7 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName)
     int errorLine = 0;
     int errorColumn = 0;
     if (!doc.setContent(&reader, false, &errorMessage, &errorLine, &errorColumn)) {
-        result.message = QStringLiteral("%1 (line %2, column %3)")
-                             .arg(errorMessage)
-                             .arg(errorLine)
-                             .arg(errorColumn);
+        result.message = parseError(errorMessage, errorLine, errorColumn);
         return result;
     }
     if (doc.documentElement().isNull()) {
@@ -116,6 +128,44 @@ ReadResult readCollection(const QString &path)
         return result;
     }
     return readDocument(&file, QStringLiteral("xbel"));
+}
+
+ReadResult checkCollection(const QString &path)
+{
+    ReadResult result;
+    result.status = ReadStatus::NotParsed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = QFileInfo::exists(path) ? ReadStatus::FileError : ReadStatus::Missing;
+        result.message = file.errorString();
+        return result;
+    }
+    const QByteArray xml = file.readAll();
+    const BookmarkXml::Verdict verdict = BookmarkXml::vet(xml);
+    if (verdict != BookmarkXml::Verdict::Readable) {
+        result.message = refusal(verdict);
+        return result;
+    }
+    // The reader that readDocument() hands to QDom, run to the end without a
+    // tree: QDom refuses exactly what this reader reports as an error.
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    bool hasDocumentElement = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            hasDocumentElement = true;
+    }
+    if (reader.hasError()) {
+        result.message
+            = parseError(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+        return result;
+    }
+    if (!hasDocumentElement) {
+        result.message = QStringLiteral("no document element");
+        return result;
+    }
+    result.status = ReadStatus::Read;
+    return result;
 }
 
 void normaliseDeclaration(QDomDocument &document)

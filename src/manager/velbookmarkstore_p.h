@@ -73,6 +73,14 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName);
 ReadResult readCollection(const QString &path);
 
 /**
+ * Checks the collection at @p path by the rules readCollection() reads it
+ * by, without building a tree and without logging. The document of the
+ * result is always empty; the status and message say what a read would
+ * make of the file.
+ */
+ReadResult checkCollection(const QString &path);
+
+/**
  * Leaves exactly one XML declaration in @p document, the UTF-8 one, as its
  * first node. Other processing instructions stay.
  */

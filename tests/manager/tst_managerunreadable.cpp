@@ -33,6 +33,9 @@ private Q_SLOTS:
     void unparsableFileIsKeptBeforeFirstSave();
     void keptCopiesAreNeverOverwritten();
     void readableFileLeavesNoCopy();
+    void canReadFileJudgesAsTheLoadDoes_data();
+    void canReadFileJudgesAsTheLoadDoes();
+    void canReadFileOfNoFile();
 };
 
 void TestManagerUnreadable::unparsableFileIsKeptBeforeFirstSave_data()
@@ -121,6 +124,70 @@ void TestManagerUnreadable::readableFileLeavesNoCopy()
     ManagerPtr other(VelBookmarkManager::managerForFile(fresh, QStringLiteral("t")));
     QVERIFY(other->save(true));
     QVERIFY(keptCopies(dir.filePath(QStringLiteral("fresh"))).isEmpty());
+}
+
+void TestManagerUnreadable::canReadFileJudgesAsTheLoadDoes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray whole = xbel(bookmark("http://a/", "A") + bookmark("http://b/", "B"));
+    QTest::newRow("readable") << whole << true << QString();
+    QTest::newRow("foreign root, read with a warning")
+        << QByteArray("<opml><bookmark href=\"http://a/\"/></opml>") << true << QString();
+    QTest::newRow("truncated") << whole.left(whole.size() - 20) << false
+                               << QStringLiteral("not well-formed: ");
+    QTest::newRow("badly edited") << QByteArray(whole).replace("</title>", "</titel>") << false
+                                  << QStringLiteral("not well-formed: ");
+    QTest::newRow("empty") << QByteArray() << false << QStringLiteral("not well-formed: ");
+    QTest::newRow("nested too deep")
+        << xbel(QByteArray("<folder>").repeated(1000) + QByteArray("</folder>").repeated(1000))
+        << false << QStringLiteral("nested deeper than 1000 levels");
+    QTest::newRow("entities expanding too far")
+        << QByteArray("<!DOCTYPE xbel [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><xbel><title>"
+                      + QByteArray("&e;").repeated(300) + "</title></xbel>")
+        << false << QStringLiteral("would expand XML entities too far");
+    QTest::newRow("parameter entity")
+        << QByteArray("<!DOCTYPE xbel [<!ENTITY % p \"\">]><xbel/>") << false
+        << QStringLiteral("would expand XML entities too far");
+}
+
+void TestManagerUnreadable::canReadFileJudgesAsTheLoadDoes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
+    QVERIFY(VelTest::writeFile(path, content));
+
+    QString given = QStringLiteral("left alone when readable");
+    QCOMPARE(VelBookmarkManager::canReadFile(path, &given), readable);
+    if (readable)
+        QVERIFY(given.isEmpty());
+    else
+        QVERIFY2(given.startsWith(reason), qPrintable(given));
+    QCOMPARE(VelBookmarkManager::canReadFile(path), readable);
+
+    // The load agrees: what the check refuses is read as an empty collection
+    // and kept aside by the first save, what it passes is read whole.
+    LogRecorder log;
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QStringLiteral("t")));
+    QCOMPARE(manager->root().first().isNull(), !readable);
+    QVERIFY(manager->save(false));
+    QCOMPARE(keptCopies(dir.path()).size(), readable ? 0 : 1);
+}
+
+void TestManagerUnreadable::canReadFileOfNoFile()
+{
+    QTemporaryDir dir;
+    QString reason;
+    QVERIFY(!VelBookmarkManager::canReadFile(dir.filePath(QStringLiteral("missing.xml")), &reason));
+    QVERIFY(!reason.isEmpty());
+    reason.clear();
+    QVERIFY(!VelBookmarkManager::canReadFile(dir.path(), &reason));
+    QVERIFY(!reason.isEmpty());
 }
 
 QTEST_MAIN(TestManagerUnreadable)
