@@ -3,7 +3,7 @@
 # Usage: scripts/setup-deps.sh [package...]   (extra packages beside the base set)
 set -euo pipefail
 
-packages=(qtbase5-dev qttools5-dev-tools shared-mime-info "$@")
+packages=(qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools shared-mime-info "$@")
 
 missing=()
 for p in "${packages[@]}"; do
