@@ -58,7 +58,7 @@ QHash<QString, QHash<QString, QString>> parseReport(const QByteArray &output)
 
 } // namespace
 
-class tst_TranslationLoader : public QObject
+class TestTranslationLoader : public QObject
 {
     Q_OBJECT
 
@@ -79,7 +79,7 @@ private:
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
-void tst_TranslationLoader::init()
+void TestTranslationLoader::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
@@ -87,7 +87,7 @@ void tst_TranslationLoader::init()
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("dirs")));
 }
 
-void tst_TranslationLoader::makeCatalogues(const QStringList &specs)
+void TestTranslationLoader::makeCatalogues(const QStringList &specs)
 {
     for (const QString &spec : specs) {
         const Catalogue c = parseCatalogue(spec);
@@ -119,7 +119,7 @@ void tst_TranslationLoader::makeCatalogues(const QStringList &specs)
     }
 }
 
-QProcessEnvironment tst_TranslationLoader::environment(const QString &locale) const
+QProcessEnvironment TestTranslationLoader::environment(const QString &locale) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANG"), locale);
@@ -132,7 +132,7 @@ QProcessEnvironment tst_TranslationLoader::environment(const QString &locale) co
 }
 
 QHash<QString, QHash<QString, QString>>
-tst_TranslationLoader::run(const QString &program, const QStringList &args, const QString &locale)
+TestTranslationLoader::run(const QString &program, const QStringList &args, const QString &locale)
 {
     QProcess child;
     child.setProcessEnvironment(environment(locale));
@@ -152,7 +152,7 @@ tst_TranslationLoader::run(const QString &program, const QStringList &args, cons
     return parseReport(child.readAllStandardOutput());
 }
 
-void tst_TranslationLoader::startUpLoad_data()
+void TestTranslationLoader::startUpLoad_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("catalogues");
@@ -190,7 +190,7 @@ void tst_TranslationLoader::startUpLoad_data()
                                          << "which";
 }
 
-void tst_TranslationLoader::startUpLoad()
+void TestTranslationLoader::startUpLoad()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, catalogues);
@@ -206,7 +206,7 @@ void tst_TranslationLoader::startUpLoad()
     QCOMPARE(start.value(QStringLiteral("watchers")), QStringLiteral("1"));
 }
 
-void tst_TranslationLoader::languageChange_data()
+void TestTranslationLoader::languageChange_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("translators");
@@ -224,7 +224,7 @@ void tst_TranslationLoader::languageChange_data()
         << "de";
 }
 
-void tst_TranslationLoader::languageChange()
+void TestTranslationLoader::languageChange()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, translators);
@@ -248,7 +248,7 @@ void tst_TranslationLoader::languageChange()
              start.value(QStringLiteral("languageChanges")).toInt() + 1 + installed);
 }
 
-void tst_TranslationLoader::loadedOnWorkerThread()
+void TestTranslationLoader::loadedOnWorkerThread()
 {
     makeCatalogues({ QStringLiteral("en"), QStringLiteral("de") });
     const auto report = run(QStringLiteral(VEL_THREADPROBE), { QStringLiteral(VEL_LIBRARY) },
@@ -272,5 +272,5 @@ void tst_TranslationLoader::loadedOnWorkerThread()
     QCOMPARE(delivered.value(QStringLiteral("loadObjectsAlive")), QStringLiteral("0"));
 }
 
-QTEST_GUILESS_MAIN(tst_TranslationLoader)
+QTEST_GUILESS_MAIN(TestTranslationLoader)
 #include "tst_translationloader.moc"
