@@ -1,0 +1,31 @@
+#ifndef VELBOOKMARKTREEITEM_P_H
+#define VELBOOKMARKTREEITEM_P_H
+
+#include <VelBookmarkGroup>
+
+#include <QString>
+#include <QTreeWidgetItem>
+
+/**
+ * One row of the dialog's folder tree: the top item standing for the whole
+ * collection, or the item of one folder. It remembers the folder by address,
+ * so that the dialog looks the folder up afresh when it needs it.
+ */
+class VelBookmarkTreeItem : public QTreeWidgetItem
+{
+public:
+    /// The top item "Bookmarks", appended to @p tree, expanded and current.
+    explicit VelBookmarkTreeItem(QTreeWidget *tree);
+    /// The expanded item of @p folder, appended below @p parentItem.
+    VelBookmarkTreeItem(QTreeWidgetItem *parentItem, QTreeWidget *tree,
+                        const VelBookmarkGroup &folder);
+    ~VelBookmarkTreeItem() override;
+
+    /// The folder's address; empty for the top item.
+    QString address() const;
+
+private:
+    QString m_address;
+};
+
+#endif
