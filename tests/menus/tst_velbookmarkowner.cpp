@@ -44,7 +44,7 @@ public:
 
 } // namespace
 
-class tst_VelBookmarkOwner : public QObject
+class TestVelBookmarkOwner : public QObject
 {
     Q_OBJECT
 
@@ -60,7 +60,7 @@ private Q_SLOTS:
     void futureBookmarkAssignment();
 };
 
-void tst_VelBookmarkOwner::enableOption_data()
+void TestVelBookmarkOwner::enableOption_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<bool>("enabled");
@@ -75,7 +75,7 @@ void tst_VelBookmarkOwner::enableOption_data()
     QTest::newRow("INT_MIN") << std::numeric_limits<int>::min() << false;
 }
 
-void tst_VelBookmarkOwner::enableOption()
+void TestVelBookmarkOwner::enableOption()
 {
     QFETCH(int, option);
     QFETCH(bool, enabled);
@@ -83,7 +83,7 @@ void tst_VelBookmarkOwner::enableOption()
     QCOMPARE(owner.enableOption(static_cast<VelBookmarkOwner::BookmarkOption>(option)), enabled);
 }
 
-void tst_VelBookmarkOwner::defaultsOfAMinimalOwner()
+void TestVelBookmarkOwner::defaultsOfAMinimalOwner()
 {
     const MinimalOwner owner;
     QVERIFY(owner.pageTitle().isEmpty());
@@ -94,7 +94,7 @@ void tst_VelBookmarkOwner::defaultsOfAMinimalOwner()
     QVERIFY(owner.activations.isEmpty());
 }
 
-void tst_VelBookmarkOwner::openInNewTabAndWindowActLikeALeftClick()
+void TestVelBookmarkOwner::openInNewTabAndWindowActLikeALeftClick()
 {
     const VelBookmark bookmark = VelBookmark::standaloneBookmark(
         QStringLiteral("Example"), QUrl(QStringLiteral("https://example.org/")), QString());
@@ -112,7 +112,7 @@ void tst_VelBookmarkOwner::openInNewTabAndWindowActLikeALeftClick()
     }
 }
 
-void tst_VelBookmarkOwner::openFolderinTabsDoesNothingByDefault()
+void TestVelBookmarkOwner::openFolderinTabsDoesNothingByDefault()
 {
     std::unique_ptr<VelBookmarkManager> manager(VelBookmarkManager::createTempManager());
     VelBookmarkGroup root = manager->root();
@@ -124,7 +124,7 @@ void tst_VelBookmarkOwner::openFolderinTabsDoesNothingByDefault()
     QVERIFY(owner.activations.isEmpty());
 }
 
-void tst_VelBookmarkOwner::bookmarkDialogIsNewAndOwnedByTheCaller()
+void TestVelBookmarkOwner::bookmarkDialogIsNewAndOwnedByTheCaller()
 {
     std::unique_ptr<VelBookmarkManager> manager(VelBookmarkManager::createTempManager());
     QWidget parent;
@@ -148,7 +148,7 @@ void tst_VelBookmarkOwner::bookmarkDialogIsNewAndOwnedByTheCaller()
     delete second;
 }
 
-void tst_VelBookmarkOwner::futureBookmarkKeepsItsFields()
+void TestVelBookmarkOwner::futureBookmarkKeepsItsFields()
 {
     const QUrl url(QStringLiteral("https://example.org/path?q=1#frag"));
     const VelBookmarkOwner::FutureBookmark future(QStringLiteral("Title \u00e9"), url,
@@ -163,7 +163,7 @@ void tst_VelBookmarkOwner::futureBookmarkKeepsItsFields()
     QVERIFY(empty.icon().isEmpty());
 }
 
-void tst_VelBookmarkOwner::futureBookmarkCopiesOutliveTheOriginal()
+void TestVelBookmarkOwner::futureBookmarkCopiesOutliveTheOriginal()
 {
     QList<VelBookmarkOwner::FutureBookmark> list;
     {
@@ -183,7 +183,7 @@ void tst_VelBookmarkOwner::futureBookmarkCopiesOutliveTheOriginal()
     }
 }
 
-void tst_VelBookmarkOwner::futureBookmarkAssignment()
+void TestVelBookmarkOwner::futureBookmarkAssignment()
 {
     VelBookmarkOwner::FutureBookmark a(QStringLiteral("A"), QUrl(QStringLiteral("https://a/")),
                                        QStringLiteral("a"));
@@ -209,5 +209,5 @@ void tst_VelBookmarkOwner::futureBookmarkAssignment()
     QCOMPARE(c.icon(), QStringLiteral("a"));
 }
 
-QTEST_MAIN(tst_VelBookmarkOwner)
+QTEST_MAIN(TestVelBookmarkOwner)
 #include "tst_velbookmarkowner.moc"

@@ -1,46 +1,27 @@
 #include <VelGuiItem>
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <testsupport.h>
+#include <icontheme.h>
 
-class tst_VelGuiItem : public QObject
+class TestVelGuiItem : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
     void fields();
     void assignGivesTextIconAndHelp();
     void emptyIconNameClearsTheButtonIcon();
     void copiesAreIndependent();
 
 private:
-    QTemporaryDir m_themeDir;
+    const VelTest::IconTheme m_theme { { QStringLiteral("bookmark-new") } };
 };
 
-// A one-icon theme, so that theme lookups find something on any machine.
-void tst_VelGuiItem::initTestCase()
-{
-    QVERIFY(m_themeDir.isValid());
-    const QString theme = m_themeDir.filePath(QStringLiteral("veltest"));
-    QVERIFY(VelTest::writeFile(theme + QStringLiteral("/index.theme"),
-                               "[Icon Theme]\nName=veltest\nDirectories=16x16\n\n"
-                               "[16x16]\nSize=16\nType=Fixed\n"));
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QVERIFY(QDir().mkpath(theme + QStringLiteral("/16x16")));
-    QVERIFY(image.save(theme + QStringLiteral("/16x16/bookmark-new.png")));
-    QIcon::setThemeSearchPaths({ m_themeDir.path() });
-    QIcon::setThemeName(QStringLiteral("veltest"));
-}
-
-void tst_VelGuiItem::fields()
+void TestVelGuiItem::fields()
 {
     const VelGuiItem empty;
     QVERIFY(empty.text().isEmpty());
@@ -69,7 +50,7 @@ void tst_VelGuiItem::fields()
     QCOMPARE(item.whatsThis(), QStringLiteral("more"));
 }
 
-void tst_VelGuiItem::assignGivesTextIconAndHelp()
+void TestVelGuiItem::assignGivesTextIconAndHelp()
 {
     QPushButton button(QStringLiteral("old"));
     VelGuiItem::assign(&button,
@@ -82,7 +63,7 @@ void tst_VelGuiItem::assignGivesTextIconAndHelp()
     QCOMPARE(button.whatsThis(), QStringLiteral("Adds the page"));
 }
 
-void tst_VelGuiItem::emptyIconNameClearsTheButtonIcon()
+void TestVelGuiItem::emptyIconNameClearsTheButtonIcon()
 {
     QPushButton button;
     button.setIcon(QIcon::fromTheme(QStringLiteral("bookmark-new")));
@@ -95,7 +76,7 @@ void tst_VelGuiItem::emptyIconNameClearsTheButtonIcon()
     QVERIFY(button.toolTip().isEmpty());
 }
 
-void tst_VelGuiItem::copiesAreIndependent()
+void TestVelGuiItem::copiesAreIndependent()
 {
     VelGuiItem original(QStringLiteral("One"), QStringLiteral("one"));
     VelGuiItem copy(original);
@@ -112,5 +93,5 @@ void tst_VelGuiItem::copiesAreIndependent()
     QCOMPARE(assigned.text(), QStringLiteral("One"));
 }
 
-QTEST_MAIN(tst_VelGuiItem)
+QTEST_MAIN(TestVelGuiItem)
 #include "tst_velguiitem.moc"
