@@ -3,13 +3,13 @@
 
 #include "velbookmarks_debug_p.h"
 #include "velboundedlinereader_p.h"
+#include "velexportfile_p.h"
 #include "velwidgetguard_p.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 
 namespace {
 
@@ -162,21 +162,9 @@ void VelOperaBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
     OperaExporter exporter;
     exporter.traverse(parent);
 
-    // QSaveFile: a failed write leaves the previous hotlist untouched
-    // instead of a truncated one. A writable hotlist in a folder that is
-    // not writable is still written, in place.
-    QSaveFile file(m_fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
-        return;
-    }
-    {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << exporter.hotlistText();
-        stream.flush();
-    }
-    if (!file.commit())
+    // The previous hotlist stays as it was unless all of the new one was
+    // written (see VelExportFile::write for the targets written in place).
+    QString errorString;
+    if (!VelExportFile::write(m_fileName, exporter.hotlistText().toUtf8(), &errorString))
         qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
 }

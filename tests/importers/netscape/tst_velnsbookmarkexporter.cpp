@@ -3,12 +3,15 @@
 #include <VelNSBookmarkExporterImpl>
 
 #include "logrecorder.h"
+#include "specialfiles.h"
 #include "testsupport.h"
 #include "treedump.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
@@ -67,6 +70,9 @@ private Q_SLOTS:
     void emptyFolderWritesFrame();
     void folderAsStringGivesChildrenOnly();
     void firstExportKeepsBackup();
+    void laterExportsKeepTheFileTheyReplace();
+    void failedExportLeavesTheBrowsersFile();
+    void exportWithoutBackupIsRefused();
     void missingTargetIsRefused();
     void unwritableTargetIsReported();
     void readOnlyFolderStillWritesTheFile();
@@ -75,6 +81,13 @@ private Q_SLOTS:
 
 private:
     QString target() const { return m_dir->filePath(QStringLiteral("bookmarks.html")); }
+    // The copies later exports keep of the files they replace, by name.
+    QStringList keptCopies() const
+    {
+        return QDir(m_dir->path())
+            .entryList({ QStringLiteral("bookmarks.html.beforevel-*") }, QDir::Files | QDir::Hidden,
+                       QDir::Name);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -134,17 +147,121 @@ void TestVelNSBookmarkExporter::firstExportKeepsBackup()
 
     exporter.write(root);
     QCOMPARE(VelTest::readFile(backup), QByteArray("browser's own file\n"));
-    QCOMPARE(VelTest::readFile(target()),
-             fileHeader + "<DT><A HREF=\"http://a.example/\">A</A>\n</DL><P>\n");
+    const QByteArray firstExport
+        = fileHeader + "<DT><A HREF=\"http://a.example/\">A</A>\n</DL><P>\n";
+    QCOMPARE(VelTest::readFile(target()), firstExport);
 
-    // The backup exists now, so the second export cannot rename: the backup
-    // keeps the state from before the first export.
+    // The first backup keeps the state from before the first export; the
+    // file the second export replaces is kept too, under a name of its own.
     root.createNewSeparator();
     exporter.write(root);
     QCOMPARE(VelTest::readFile(backup), QByteArray("browser's own file\n"));
     QCOMPARE(VelTest::readFile(target()),
              fileHeader + "<DT><A HREF=\"http://a.example/\">A</A>\n<HR>\n</DL><P>\n");
+    const QStringList kept = keptCopies();
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^bookmarks\\.html\\.beforevel-\\d{8}-\\d{6}$"))
+                 .match(kept.first())
+                 .hasMatch(),
+             qPrintable(kept.first()));
+    QCOMPARE(VelTest::readFile(m_dir->filePath(kept.first())), firstExport);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A bookmark the browser added between two exports is in the file the
+// second export replaces, and nowhere else.
+void TestVelNSBookmarkExporter::laterExportsKeepTheFileTheyReplace()
+{
+    const QString backup = target() + QStringLiteral(".beforevel");
+    QVERIFY(VelTest::writeFile(target(), "browser's own file\n"));
+    QDomDocument doc = VelTest::documentFromXml(
+        QStringLiteral("<xbel><bookmark href=\"http://a.example/\"><title>A</title></bookmark>"
+                       "</xbel>"));
+    VelBookmarkGroup root(doc.documentElement());
+    VelNSBookmarkExporterImpl exporter(target());
+    exporter.write(root);
+    const QByteArray firstExport = VelTest::readFile(target());
+
+    QByteArray browserEdit = firstExport;
+    browserEdit.replace("</DL><P>\n",
+                        "<DT><A HREF=\"http://browser.example/\">Added</A>\n</DL><P>\n");
+    QVERIFY(VelTest::writeFile(target(), browserEdit));
+    exporter.write(root);
+    QCOMPARE(VelTest::readFile(target()), firstExport);
+    QCOMPARE(keptCopies().size(), 1);
+    QCOMPARE(VelTest::readFile(m_dir->filePath(keptCopies().first())), browserEdit);
+
+    // Replacing a file with the same bytes loses nothing: no copy. Neither
+    // does replacing one that equals the first backup.
+    exporter.write(root);
+    QCOMPARE(keptCopies().size(), 1);
+    QVERIFY(VelTest::writeFile(target(), "browser's own file\n"));
+    exporter.write(root);
+    QCOMPARE(keptCopies().size(), 1);
+
+    // Two copies made within one second get distinct names.
+    root.createNewSeparator();
+    exporter.write(root);
+    root.createNewSeparator();
+    exporter.write(root);
+    const QStringList kept = keptCopies();
+    QCOMPARE(kept.size(), 3);
+    QSet<QByteArray> contents;
+    for (const QString &name : kept)
+        contents.insert(VelTest::readFile(m_dir->filePath(name)));
+    QCOMPARE(contents.size(), 3);
+    QVERIFY(contents.contains(browserEdit));
+    QVERIFY(contents.contains(firstExport));
+    QCOMPARE(VelTest::readFile(backup), QByteArray("browser's own file\n"));
+}
+
+// The backup is a copy, and the target is replaced only by a complete new
+// file: an export that fails half-way leaves the browser's file where the
+// browser looks for it.
+void TestVelNSBookmarkExporter::failedExportLeavesTheBrowsersFile()
+{
+    const QByteArray browsers = "browser's own file\n";
+    QVERIFY(VelTest::writeFile(target(), browsers));
+    QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(sampleTree));
+    VelNSBookmarkExporterImpl exporter(target());
+    LogRecorder log;
+    {
+        // Room for the backup, not for the new file.
+        VelTest::FileSizeLimit limit(256);
+        QVERIFY(limit.isActive());
+        exporter.write(VelBookmarkGroup(doc.documentElement()));
+    }
+    QCOMPARE(log.withPrefix(QStringLiteral("critical:")),
+             QStringList(QStringLiteral("critical: Can't write to file \"%1\"").arg(target())));
+    QCOMPARE(VelTest::readFile(target()), browsers);
+    QCOMPARE(VelTest::readFile(target() + QStringLiteral(".beforevel")), browsers);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// Without a copy of the file it replaces the export would lose it; it is
+// refused instead, and the file stays as it is.
+void TestVelNSBookmarkExporter::exportWithoutBackupIsRefused()
+{
+    const QByteArray browsers = QByteArray(1024, 'x') + '\n';
+    QVERIFY(VelTest::writeFile(target(), browsers));
+    QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(sampleTree));
+    VelNSBookmarkExporterImpl exporter(target());
+    LogRecorder log;
+    {
+        VelTest::FileSizeLimit limit(512);
+        QVERIFY(limit.isActive());
+        exporter.write(VelBookmarkGroup(doc.documentElement()));
+    }
+    const QStringList critical = log.withPrefix(QStringLiteral("critical:"));
+    QCOMPARE(critical.size(), 1);
+    QVERIFY2(critical.first().startsWith(
+                 QStringLiteral("critical: Can't keep a copy of the file before replacing it, "
+                                "export aborted: \"%1\" \"%1.beforevel\"")
+                     .arg(target())),
+             qPrintable(critical.first()));
+    QCOMPARE(VelTest::readFile(target()), browsers);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList(QStringLiteral("bookmarks.html")));
 }
 
 void TestVelNSBookmarkExporter::missingTargetIsRefused()
