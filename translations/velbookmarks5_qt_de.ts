@@ -10,6 +10,84 @@
     </message>
 </context>
 <context>
+    <name>VelBookmarkDialog</name>
+    <message>
+        <source>Update</source>
+        <comment>@action:button</comment>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Bookmark Properties</source>
+        <comment>@title:window</comment>
+        <translation>Lesezeichen-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <comment>@action:button</comment>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Bookmark</source>
+        <comment>@title:window</comment>
+        <translation>Lesezeichen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add Bookmarks</source>
+        <comment>@title:window</comment>
+        <translation>Mehrere Lesezeichen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <comment>@title:window</comment>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <comment>@title:window</comment>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Create New Bookmark Folder in %1</source>
+        <comment>@title:window</comment>
+        <translation>Neuen Lesezeichenordner in %1 erstellen</translation>
+    </message>
+    <message>
+        <source>Create New Bookmark Folder</source>
+        <comment>@title:window</comment>
+        <translation>Neuen Lesezeichenordner erstellen</translation>
+    </message>
+    <message>
+        <source>New folder:</source>
+        <comment>@label:textbox</comment>
+        <translation>Neuer Ordner:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <comment>@label:textbox</comment>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <comment>@label:textbox</comment>
+        <translation>Adresse:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <comment>@label:textbox</comment>
+        <translation>Kommentar:</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder...</source>
+        <comment>@action:button</comment>
+        <translation>&amp;Neuer Ordner ...</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <comment>name of the container of all browser bookmarks</comment>
+        <translation>Lesezeichen</translation>
+    </message>
+</context>
+<context>
     <name>VelBookmarkManager</name>
     <message>
         <source>Unable to save bookmarks in %1. Reported error was: %2. This error message will only be shown once. The cause of the error needs to be fixed as quickly as possible, which is most likely a full hard drive.</source>

@@ -10,6 +10,84 @@
     </message>
 </context>
 <context>
+    <name>VelBookmarkDialog</name>
+    <message>
+        <source>Update</source>
+        <comment>@action:button</comment>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Bookmark Properties</source>
+        <comment>@title:window</comment>
+        <translation>Propriétés du signet</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <comment>@action:button</comment>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Add Bookmark</source>
+        <comment>@title:window</comment>
+        <translation>Ajouter un signet</translation>
+    </message>
+    <message>
+        <source>Add Bookmarks</source>
+        <comment>@title:window</comment>
+        <translation>Ajouter des signets</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <comment>@title:window</comment>
+        <translation>Sélectionner un dossier</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <comment>@title:window</comment>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>Create New Bookmark Folder in %1</source>
+        <comment>@title:window</comment>
+        <translation>Créer un nouveau dossier de signets dans %1</translation>
+    </message>
+    <message>
+        <source>Create New Bookmark Folder</source>
+        <comment>@title:window</comment>
+        <translation>Créer un nouveau dossier de signets</translation>
+    </message>
+    <message>
+        <source>New folder:</source>
+        <comment>@label:textbox</comment>
+        <translation>Nouveau dossier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <comment>@label:textbox</comment>
+        <translation>Nom&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <comment>@label:textbox</comment>
+        <translation>Adresse&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <comment>@label:textbox</comment>
+        <translation>Commentaire&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;New Folder...</source>
+        <comment>@action:button</comment>
+        <translation>&amp;Nouveau dossier...</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <comment>name of the container of all browser bookmarks</comment>
+        <translation>Signets</translation>
+    </message>
+</context>
+<context>
     <name>VelBookmarkManager</name>
     <message>
         <source>Unable to save bookmarks in %1. Reported error was: %2. This error message will only be shown once. The cause of the error needs to be fixed as quickly as possible, which is most likely a full hard drive.</source>
