@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the library with its tests and runs them all with CTest; then
-# builds them again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# Checks the formatting of the C++ files (scripts/check-format.sh), builds
+# the library with its tests, warnings as errors, and runs them all with
+# CTest; then builds them again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs them a second time (scripts/run-sanitizers.sh), and the registry's
 # thread test under ThreadSanitizer.
 # Usage: scripts/run-tests.sh
@@ -9,9 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh
+scripts/check-format.sh
 build=${VEL_TEST_BUILD_DIR:-build-tests}
 start=$SECONDS
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON \
+    -DVELBOOKMARKS_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")
 echo "run-tests: plain pass took $((SECONDS - start)) s"

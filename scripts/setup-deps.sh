@@ -3,7 +3,9 @@
 # Usage: scripts/setup-deps.sh [package...]   (extra packages beside the base set)
 set -euo pipefail
 
-packages=(qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools shared-mime-info "$@")
+# clang-format: scripts/check-format.sh; python3: the entity table check.
+packages=(qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools shared-mime-info clang-format
+          python3 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

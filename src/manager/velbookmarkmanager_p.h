@@ -17,12 +17,11 @@
 class VelBookmarkManagerData
 {
 public:
-    explicit VelBookmarkManagerData(const QString &bookmarksFile, const QString &dbusName,
-                                    bool documentLoaded)
+    explicit VelBookmarkManagerData(const QString &file, const QString &name, bool loaded)
         : document(QStringLiteral("xbel"))
-        , bookmarksFile(bookmarksFile)
-        , dbusName(dbusName)
-        , documentLoaded(documentLoaded)
+        , bookmarksFile(file)
+        , dbusName(name)
+        , documentLoaded(loaded)
     {
     }
 

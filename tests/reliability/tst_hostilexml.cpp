@@ -187,7 +187,7 @@ void TestHostileXml::externalEntitiesAreNeverFetched_data()
     const QByteArray net = "<!ENTITY x SYSTEM \"http://127.0.0.1:PORT/x\">";
     const QByteArray dtd = "<!DOCTYPE xbel SYSTEM \"http://127.0.0.1:PORT/xbel.dtd\">";
     const QByteArray parameter = "<!DOCTYPE xbel [<!ENTITY % p SYSTEM \"file://SECRET\"> %p;]>";
-    for (const QString entry :
+    for (const QString &entry :
          { QStringLiteral("load"), QStringLiteral("import"), QStringLiteral("drop") }) {
         const QByteArray e = entry.toLatin1();
         QTest::newRow(e + ", file entity")

@@ -43,24 +43,24 @@ public Q_SLOTS:
     {
         events << QLatin1String("bookmark|") + text + QLatin1Char('|') + url + QLatin1Char('|')
                 + info;
-        parts << QStringList{QStringLiteral("bookmark"), text, url};
+        parts << QStringList { QStringLiteral("bookmark"), text, url };
     }
     void newFolder(const QString &text, bool open, const QString &info)
     {
         events << QLatin1String("folder|") + text + QLatin1Char('|')
                 + (open ? QLatin1String("open") : QLatin1String("closed")) + QLatin1Char('|')
                 + info;
-        parts << QStringList{QStringLiteral("folder"), text};
+        parts << QStringList { QStringLiteral("folder"), text };
     }
     void newSeparator()
     {
         events << QStringLiteral("separator");
-        parts << QStringList{QStringLiteral("separator")};
+        parts << QStringList { QStringLiteral("separator") };
     }
     void endFolder()
     {
         events << QStringLiteral("end");
-        parts << QStringList{QStringLiteral("end")};
+        parts << QStringList { QStringLiteral("end") };
     }
 };
 
