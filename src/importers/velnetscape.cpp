@@ -18,28 +18,402 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <cstring>
+
 namespace {
 
-// One buffer for every line; readLine() keeps one byte for the terminating
-// NUL, so a line longer than 16383 bytes arrives in several pieces.
-constexpr int lineBufferSize = 16 * 1024;
+// The file is read in chunks of this many bytes, whatever its lines.
+constexpr int chunkSize = 64 * 1024;
 
-// Whether @p line starts with @p prefix, compared after ASCII upper-casing.
-// @p prefix is written in upper case.
-bool startsWithUpper(const QByteArray &line, const char *prefix)
+// The longest URL, title, folder name or folder attribute text kept, in
+// bytes: data: URLs run to tens of mebibytes, and anything longer is not a
+// bookmark anyone can use. Every other part of a line is looked at as it
+// goes by and never held.
+constexpr int maxFieldLength = 64 * 1024 * 1024;
+
+// The longest attribute name or META value looked at.
+constexpr int maxNameLength = 256;
+
+bool isBlank(char c)
 {
-    const int n = int(qstrlen(prefix));
-    return line.size() >= n && qstrnicmp(line.constData(), prefix, n) == 0;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The text after the '>' at index @p gt, up to the next '<' or the end of the
-// line; empty when there is no such '>' (@p gt negative).
-QByteArray textAfterTag(const QByteArray &line, int gt)
+/**
+ * A bounded text field: bytes are appended up to maxFieldLength; what
+ * comes after is counted and dropped.
+ */
+struct Field
 {
-    if (gt < 0)
+    QByteArray bytes;
+    bool overflow = false;
+    int limit = maxFieldLength;
+
+    void append(const char *data, qint64 n)
+    {
+        const qint64 room = limit - bytes.size();
+        if (n > room) {
+            overflow = true;
+            n = room;
+        }
+        if (n > 0)
+            bytes.append(data, int(n));
+    }
+    void clear()
+    {
+        bytes.clear();
+        overflow = false;
+    }
+};
+
+/**
+ * The file as a stream of bytes through one chunk buffer, with the few
+ * scans the reader needs. A scan never passes a line end: the reader is
+ * line-oriented, and every scan stops in front of the '\n'.
+ */
+class Source
+{
+public:
+    explicit Source(QIODevice *device)
+        : m_device(device)
+        , m_buffer(chunkSize, Qt::Uninitialized)
+    {
+    }
+
+    /// The number of bytes at the read position, reading on when there are
+    /// none; 0 at the end of the file.
+    int available()
+    {
+        if (m_pos == m_end)
+            fill();
+        return m_end - m_pos;
+    }
+    /// At least @p n bytes at the read position, fewer only at the end.
+    int ensure(int n)
+    {
+        if (m_end - m_pos < n)
+            fill(n);
+        return m_end - m_pos;
+    }
+    const char *data() const { return m_buffer.constData() + m_pos; }
+    void advance(int n)
+    {
+        if (m_record)
+            m_record->append(data(), n);
+        m_pos += n;
+    }
+    /// Every byte consumed from now on is appended to @p record as well;
+    /// null stops that.
+    void record(Field *record) { m_record = record; }
+    /// The byte at the read position, or -1 at the end of the file.
+    int peek() { return available() ? m_buffer.at(m_pos) : -1; }
+    bool atLineEnd() { return available() == 0 || m_buffer.at(m_pos) == '\n'; }
+
+    /// Whether the next bytes are @p upper, compared after ASCII upper-casing.
+    bool at(const char *upper)
+    {
+        const int n = int(qstrlen(upper));
+        return ensure(n) >= n && qstrnicmp(data(), upper, n) == 0;
+    }
+    /// As at(), and consumes them on a match.
+    bool take(const char *upper)
+    {
+        if (!at(upper))
+            return false;
+        advance(int(qstrlen(upper)));
+        return true;
+    }
+
+    void skipBlanks()
+    {
+        while (available() && isBlank(m_buffer.at(m_pos)))
+            advance(1);
+    }
+
+    /**
+     * Appends to @p out (when given) the bytes up to the first of @p a,
+     * @p b, the line end or the end of the file, and stops in front of it.
+     * Returns the byte it stopped at, -1 at the end of the file.
+     */
+    int copyUntil(char a, char b, Field *out)
+    {
+        while (available()) {
+            const char *begin = data();
+            const char *stop = begin + (m_end - m_pos);
+            // memchr for each byte sought, each bounded by the nearest hit
+            // so far: long attribute values are passed over at memchr's pace.
+            for (const char c : { '\n', a, b }) {
+                if (const void *hit = memchr(begin, c, size_t(stop - begin)))
+                    stop = static_cast<const char *>(hit);
+            }
+            if (out)
+                out->append(begin, stop - begin);
+            advance(int(stop - begin));
+            if (m_pos < m_end)
+                return m_buffer.at(m_pos);
+        }
+        return -1;
+    }
+
+    /// Consumes the rest of the line, its line end included.
+    void skipLine()
+    {
+        if (copyUntil('\n', '\n', nullptr) == '\n')
+            advance(1);
+    }
+
+private:
+    void fill(int want = 1)
+    {
+        // Keep the unread bytes, for a look ahead across the chunk's end.
+        const int kept = m_end - m_pos;
+        if (kept > 0 && m_pos > 0)
+            memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
+        m_pos = 0;
+        m_end = kept;
+        while (m_end < want && !m_atEnd) {
+            const qint64 n = m_device->read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+            if (n <= 0)
+                m_atEnd = true;
+            else
+                m_end += int(n);
+        }
+    }
+
+    QIODevice *m_device;
+    QByteArray m_buffer;
+    int m_pos = 0;
+    int m_end = 0;
+    bool m_atEnd = false;
+    Field *m_record = nullptr;
+};
+
+/**
+ * Reads the attribute name at the read position: the bytes up to a blank,
+ * '=', '>' or the line end, upper-cased, at most maxNameLength of them.
+ */
+QByteArray readAttributeName(Source &in)
+{
+    QByteArray name;
+    for (int c = in.peek(); c >= 0 && c != '\n' && c != '=' && c != '>' && !isBlank(char(c));
+         c = in.peek()) {
+        if (name.size() < maxNameLength)
+            name.append(char(c));
+        in.advance(1);
+    }
+    return name.toUpper();
+}
+
+/**
+ * Reads an attribute value after its '=': double-quoted, single-quoted or
+ * bare. Returns false when the value, and so the tag, does not end on
+ * this line.
+ */
+bool readAttributeValue(Source &in, Field *out)
+{
+    const int c = in.peek();
+    if (c == '"' || c == '\'') {
+        in.advance(1);
+        if (in.copyUntil(char(c), char(c), out) != c)
+            return false;
+        in.advance(1);
+        return true;
+    }
+    for (int b = in.peek(); b >= 0 && b != '\n' && b != '>' && !isBlank(char(b)); b = in.peek()) {
+        const char byte = char(b);
+        if (out)
+            out->append(&byte, 1);
+        in.advance(1);
+    }
+    return true;
+}
+
+/**
+ * Reads the attributes of a tag whose name was just consumed, up to and
+ * including the '>' that ends it; the value of the attribute @p wanted
+ * (upper case) goes to @p value, and @p found says whether it was there.
+ * Returns false when the tag does not end on this line.
+ */
+bool readAttributes(Source &in, const QByteArray &wanted, Field *value, bool *found)
+{
+    for (;;) {
+        in.skipBlanks();
+        const int c = in.peek();
+        if (c < 0 || c == '\n')
+            return false;
+        if (c == '>') {
+            in.advance(1);
+            return true;
+        }
+        QByteArray name = readAttributeName(in);
+        if (name.isEmpty()) {
+            // A stray '=' or quote where a name belongs: step over it.
+            in.advance(1);
+            continue;
+        }
+        in.skipBlanks();
+        if (in.peek() != '=')
+            continue;
+        in.advance(1);
+        in.skipBlanks();
+        // The first of several attributes of the same name counts, as in
+        // every HTML reader.
+        const bool keep = found && name == wanted && !*found;
+        if (keep)
+            *found = true;
+        if (!readAttributeValue(in, keep ? value : nullptr)) {
+            // A value cut off by the line end is no value.
+            if (keep)
+                *found = false;
+            return false;
+        }
+    }
+}
+
+/// Whether a tag name just read is complete: a blank, '>' or the line end follows.
+bool tagNameEnds(Source &in)
+{
+    const int c = in.peek();
+    return c < 0 || c == '\n' || c == '>' || isBlank(char(c));
+}
+
+/**
+ * The title after a tag: the bytes up to @p closing (upper case, "</A>"
+ * or "</H3>", any case in the file) or, without one, to the end of the
+ * line, less the blanks there.
+ */
+void readTitle(Source &in, const char *closing, Field *title)
+{
+    for (;;) {
+        if (in.copyUntil('<', '<', title) != '<')
+            break;
+        if (in.at(closing))
+            return;
+        title->append("<", 1);
+        in.advance(1);
+    }
+    // To the end of the line: the line's trailing blanks are not part of it.
+    int n = title->bytes.size();
+    while (n > 0 && isBlank(title->bytes.at(n - 1)))
+        --n;
+    title->bytes.truncate(n);
+}
+
+/**
+ * The charset a META tag declares, with "<META" just consumed: its CHARSET
+ * attribute, or the "charset=" parameter of its CONTENT.
+ */
+QByteArray metaCharset(Source &in)
+{
+    Field charset;
+    charset.limit = maxNameLength;
+    bool hasCharset = false;
+    // The attributes are read twice over in one pass: CHARSET and CONTENT.
+    Field content;
+    content.limit = maxNameLength;
+    bool hasContent = false;
+    for (;;) {
+        in.skipBlanks();
+        const int c = in.peek();
+        if (c < 0 || c == '\n' || c == '>')
+            break;
+        const QByteArray name = readAttributeName(in);
+        if (name.isEmpty()) {
+            in.advance(1);
+            continue;
+        }
+        in.skipBlanks();
+        if (in.peek() != '=')
+            continue;
+        in.advance(1);
+        in.skipBlanks();
+        Field *target = nullptr;
+        if (name == "CHARSET" && !hasCharset) {
+            hasCharset = true;
+            target = &charset;
+        } else if (name == "CONTENT" && !hasContent) {
+            hasContent = true;
+            target = &content;
+        }
+        if (!readAttributeValue(in, target))
+            break;
+    }
+    if (hasCharset)
+        return charset.bytes.trimmed();
+    const QByteArray lower = content.bytes.toLower();
+    const int at = lower.indexOf("charset=");
+    if (at < 0)
         return QByteArray();
-    const int lt = line.indexOf('<', gt + 1);
-    return line.mid(gt + 1, lt < 0 ? -1 : lt - gt - 1);
+    QByteArray name = content.bytes.mid(at + 8);
+    for (int i = 0; i < name.size(); ++i) {
+        if (name.at(i) == ';' || isBlank(name.at(i)) || name.at(i) == '"' || name.at(i) == '\'') {
+            name.truncate(i);
+            break;
+        }
+    }
+    return name;
+}
+
+void warnCut(const QString &fileName)
+{
+    qCWarning(VELBOOKMARKS_LOG).nospace()
+        << "Netscape bookmarks contain a title or folder longer than " << maxFieldLength
+        << " bytes. Cutting it short. " << fileName;
+}
+
+struct Bookmark
+{
+    Field url;
+    Field title;
+    bool hasUrl = false;
+};
+
+/// A bookmark tag, with "<A" just consumed: its HREF and its title.
+void readBookmark(Source &in, Bookmark *bookmark)
+{
+    bookmark->url.clear();
+    bookmark->title.clear();
+    bookmark->hasUrl = false;
+    // A tag that runs on to the next line still gives its URL, with an empty
+    // title: tags split across lines are not put together.
+    if (readAttributes(in, QByteArrayLiteral("HREF"), &bookmark->url, &bookmark->hasUrl))
+        readTitle(in, "</A>", &bookmark->title);
+}
+
+struct Folder
+{
+    Field attributes;
+    Field name;
+    bool folded = false;
+};
+
+/// A folder tag, with "<H3" just consumed: its attribute text and its name.
+void readFolder(Source &in, Folder *folder)
+{
+    folder->attributes.clear();
+    folder->name.clear();
+    // The attribute text starts after the one blank behind the tag name.
+    if (isBlank(char(in.peek())))
+        in.advance(1);
+    in.record(&folder->attributes);
+    const bool complete = readAttributes(in, QByteArray(), nullptr, nullptr);
+    in.record(nullptr);
+    QByteArray &text = folder->attributes.bytes;
+    if (complete) {
+        text.chop(1); // the '>'
+        readTitle(in, "</H3>", &folder->name);
+    } else {
+        // Without its '>' the tag runs to the end of the line.
+        int n = text.size();
+        while (n > 0 && isBlank(text.at(n - 1)))
+            --n;
+        text.truncate(n);
+    }
+    folder->folded = text.startsWith("FOLDED");
+    // The exporter writes "FOLDED " itself in front of the info it is
+    // given, so the keyword must not be part of it.
+    if (folder->folded && (text.size() == 6 || text.at(6) == ' '))
+        text.remove(0, text.size() == 6 ? 6 : 7);
 }
 
 /**
@@ -124,62 +498,91 @@ void VelNSBookmarkImporterImpl::parse()
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    Source in(&file);
 
-    char buffer[lineBufferSize];
-    auto readPiece = [&]() -> QByteArray {
-        const qint64 n = file.readLine(buffer, lineBufferSize);
-        return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
-    };
+    // A byte-order mark is not part of the first line.
+    if (in.ensure(3) >= 3 && memcmp(in.data(), "\xEF\xBB\xBF", 3) == 0)
+        in.advance(3);
 
-    // Everything up to the line that opens the outer list is the header.
+    // The header runs up to the line that opens the outer list, or up to the
+    // first entry of a file that has no outer list (Safari and others write
+    // a folder line before it). A META charset in it names the file's codec.
+    QByteArray declaredCharset;
     for (;;) {
-        const QByteArray line = readPiece();
-        if (line.isEmpty())
+        in.skipBlanks();
+        if (!in.available())
             return;
-        if (line.contains("<DL>"))
+        if (in.at("<DT>"))
+            break;
+        bool listOpened = false;
+        while (in.copyUntil('<', '<', nullptr) == '<') {
+            // In exactly this case, as the outer list has always been found.
+            if (in.ensure(4) >= 4 && memcmp(in.data(), "<DL>", 4) == 0)
+                listOpened = true;
+            in.advance(1);
+            if (in.take("META") && tagNameEnds(in)) {
+                const QByteArray charset = metaCharset(in);
+                if (declaredCharset.isEmpty())
+                    declaredCharset = charset;
+            }
+        }
+        in.skipLine();
+        if (listOpened)
             break;
     }
+    QTextCodec *codec = nullptr;
+    if (!m_utf8 && !declaredCharset.isEmpty())
+        codec = QTextCodec::codecForName(declaredCharset);
+    auto text = [&](const Field &field) {
+        return codec ? codec->toUnicode(field.bytes) : decode(field.bytes);
+    };
 
-    for (QByteArray piece = readPiece(); !piece.isEmpty(); piece = readPiece()) {
-        QByteArray line = piece.trimmed();
+    Bookmark bookmark;
+    Folder folder;
+    while (in.available()) {
+        in.skipBlanks();
 
         // Firefox writes several separators and the next tag on one line
         // ("<HR>    <HR>    <DT><H3 ...>"); every leading one counts, or the
         // folder tag behind them would be lost together with its content.
-        while (startsWithUpper(line, "<HR>")) {
+        while (in.take("<HR>")) {
             Q_EMIT newSeparator();
-            line = line.mid(4).trimmed();
+            in.skipBlanks();
         }
-        if (line.isEmpty())
-            continue;
 
-        if (startsWithUpper(line, "<DT><A HREF=") || startsWithUpper(line, "<DT><H3><A HREF=")) {
-            const int firstQuote = line.indexOf('"');
-            const int secondQuote = firstQuote < 0 ? -1 : line.indexOf('"', firstQuote + 1);
-            if (secondQuote < 0)
-                continue;
-            const QByteArray url = line.mid(firstQuote + 1, secondQuote - firstQuote - 1);
-            const QByteArray title = textAfterTag(line, line.indexOf('>', secondQuote + 1));
-            Q_EMIT newBookmark(VelCharsets::resolveEntities(decode(title)), decode(url), QString());
-        } else if (startsWithUpper(line, "<DT><H3")) {
-            int gt = line.indexOf('>', 7);
-            if (gt < 0)
-                gt = line.size();
-            const QByteArray name = textAfterTag(line, gt);
-            QByteArray attributes = gt > 8 ? line.mid(8, gt - 8) : QByteArray();
-            const bool folded = attributes.startsWith("FOLDED");
-            // The exporter writes "FOLDED " itself in front of the info it
-            // is given, so the keyword must not be part of it.
-            if (folded && (attributes.size() == 6 || attributes.at(6) == ' '))
-                attributes.remove(0, attributes.size() == 6 ? 6 : 7);
-            Q_EMIT newFolder(VelCharsets::resolveEntities(decode(name)), !folded,
-                             decode(attributes));
-        } else if (startsWithUpper(line, "</DL><P>")) {
+        if (in.take("<DT>")) {
+            in.skipBlanks();
+            // "<DT><H3><A HREF=": a bookmark in a heading, not a folder.
+            if (in.at("<H3><A"))
+                in.advance(4);
+            if (in.take("<A")) {
+                if (tagNameEnds(in)) {
+                    readBookmark(in, &bookmark);
+                    if (bookmark.url.overflow) {
+                        qCWarning(VELBOOKMARKS_LOG).nospace()
+                            << "Netscape bookmarks contain a URL longer than " << maxFieldLength
+                            << " bytes. Skipping. " << m_fileName;
+                    } else if (bookmark.hasUrl) {
+                        if (bookmark.title.overflow)
+                            warnCut(m_fileName);
+                        Q_EMIT newBookmark(VelCharsets::resolveEntities(text(bookmark.title)),
+                                           VelCharsets::resolveEntities(text(bookmark.url)),
+                                           QString());
+                    }
+                }
+            } else if (in.take("<H3") && tagNameEnds(in)) {
+                readFolder(in, &folder);
+                if (folder.name.overflow || folder.attributes.overflow)
+                    warnCut(m_fileName);
+                Q_EMIT newFolder(VelCharsets::resolveEntities(text(folder.name)), !folder.folded,
+                                 folder.attributes.overflow ? QString() : text(folder.attributes));
+            }
+        } else if (in.take("</DL>")) {
             Q_EMIT endFolder();
         }
+        in.skipLine();
     }
 }
-
 QString VelNSBookmarkImporterImpl::findDefaultLocation(bool forSaving) const
 {
     if (!m_utf8)

@@ -99,11 +99,8 @@ const Row netscapeRows[] = {
     { "cosimo-rt18894.xml", { 1, 0, 0 }, { 1, 0, 0 }, nullptr },
     { "cpannsb-Bookmarks4.7.html", { 110, 13, 4 }, { 110, 13, 4 }, nullptr },
     { "cpannsb-Favorites.html", { 149, 32, 0 }, { 149, 32, 0 }, nullptr },
-    { "cpannsb-iCab.Hotlist.html",
-      { 151, 32, 0 },
-      { 0, 32, 0 },
-      "iCab writes <DT><A SUBSCRIBE HREF=...: a flag before HREF, so no line starts with "
-      "<DT><A HREF= and no bookmark line is recognised" },
+    // iCab writes <DT><A SUBSCRIBE HREF=...: HREF is read in any position.
+    { "cpannsb-iCab.Hotlist.html", { 151, 32, 0 }, { 151, 32, 0 }, nullptr },
     { "cpannsb-mozilla.html", { 219, 33, 0 }, { 219, 33, 0 }, nullptr },
     { "dandavison-ril_export.html",
       { 830, 0, 0 },
@@ -116,16 +113,10 @@ const Row netscapeRows[] = {
     { "gsdavis-GoogleBookmarks.html", { 7741, 1571, 0 }, { 7741, 1571, 0 }, nullptr },
     { "natanfiuza-favoritos_21_02_2025.html", { 2711, 317, 0 }, { 2711, 317, 0 }, nullptr },
     { "netscapego-flat10000.htm", { 10000, 0, 0 }, { 10000, 0, 0 }, nullptr },
-    { "netscapego-safari_folded.htm",
-      { 3, 5, 0 },
-      { 3, 4, 0 },
-      "Safari writes no outer <DL><p>: the first folder line comes before the first <DL> and "
-      "is read as header (its bookmark is kept, in the top folder)" },
-    { "nextcloud-import.file",
-      { 10, 5, 0 },
-      { 10, 4, 0 },
-      "a fragment without header: its first folder line comes before the first <DL> and is "
-      "read as header" },
+    // Safari writes no outer <DL><p>, and nextcloud's fragment has no header
+    // at all: the header ends at the first folder line.
+    { "netscapego-safari_folded.htm", { 3, 5, 0 }, { 3, 5, 0 }, nullptr },
+    { "nextcloud-import.file", { 10, 5, 0 }, { 10, 5, 0 }, nullptr },
     { "oconnoat-delicious.html", { 6125, 0, 0 }, { 6125, 0, 0 }, nullptr },
     { "qutebrowser-importer_html-input.html", { 3, 1, 0 }, { 3, 1, 0 }, nullptr },
     { "seijikitamura-bookmark.htm", { 759, 12, 0 }, { 759, 12, 0 }, nullptr },
@@ -136,8 +127,9 @@ const Row netscapeRows[] = {
     { "shaarli-scuttle_new_line.htm", { 1, 0, 0 }, { 1, 0, 0 }, nullptr },
     { "shaarli-shaarli_legacy.htm",
       { 2, 0, 0 },
-      { 0, 0, 0 },
-      "no <DL> anywhere (the links follow the <H1> directly), so all of it is header" },
+      { 1, 0, 0 },
+      "no <DL> anywhere: the first link follows the <H1> on its line (several tags on one line "
+      "are not read), and the header ends at the line of the second" },
     { "slavaburdun-bookmark.htm", { 85, 44, 0 }, { 85, 44, 0 }, nullptr },
     { "youngdonhwang-bookmark.htm", { 135, 26, 0 }, { 135, 26, 0 }, nullptr },
 };
@@ -266,8 +258,9 @@ void TestImportCorpus::firefoxSeveralSeparatorsKeepTheToolbar()
     QCOMPARE(dump.bookmarks, 323);
 }
 
-// Regression: the first "</DL><p>" of a Safari export closes the import's top
-// folder; everything after the Favorites bar used to be thrown away.
+// Regression: the first "</DL><p>" of a Safari export closed the import's top
+// folder, and everything after the Favorites bar was thrown away; then the
+// Favorites folder itself went with the header, as it comes before any <DL>.
 void TestImportCorpus::safariWithoutOuterListKeepsEverythingAfterFavorites()
 {
     VEL_REQUIRE_CORPUS(corpus);
@@ -275,7 +268,8 @@ void TestImportCorpus::safariWithoutOuterListKeepsEverythingAfterFavorites()
     const QDomDocument doc
         = importHtml(corpus + QStringLiteral("/netscape/netscapego-safari_folded.htm"));
     QCOMPARE(TreeDump::of(VelBookmarkGroup(doc.documentElement())).lines,
-             QStringList({ QStringLiteral("B GitHub <https://github.com/>"),
+             QStringList({ QStringLiteral("F Favoris (closed)"),
+                           QStringLiteral("  B GitHub <https://github.com/>"),
                            QStringLiteral("F Menu Signets (closed)"),
                            QStringLiteral("F GitHub - Go (closed)"),
                            QStringLiteral("  B golang/go: The Go programming language "
@@ -283,9 +277,7 @@ void TestImportCorpus::safariWithoutOuterListKeepsEverythingAfterFavorites()
                            QStringLiteral("F Misc (closed)"), QStringLiteral("  F Wiki (closed)"),
                            QStringLiteral("    B Wikipedia, the free encyclopedia "
                                           "<https://en.wikipedia.org/wiki/Main_Page>") }));
-    QCOMPARE(log.withPrefix(QStringLiteral("warning:")),
-             QStringList(QStringLiteral("warning: m_stack is empty. This should not happen when "
-                                        "importing a valid bookmarks file!")));
+    QCOMPARE(log.withPrefix(QStringLiteral("warning:")), QStringList());
 }
 
 void TestImportCorpus::roundTrip(const QDomDocument &doc)

@@ -2,6 +2,7 @@
 #include <VelNSBookmarkImporterImpl>
 
 #include "eventrecorder.h"
+#include "logrecorder.h"
 #include "modaldialog.h"
 #include "testsupport.h"
 
@@ -39,6 +40,10 @@ private Q_SLOTS:
     void longLineArrivesInPieces();
     void longBookmarkLineKeepsItsUrl();
     void utf8FlagSelectsDecoding();
+    void declaredCharsetSelectsDecoding_data();
+    void declaredCharsetSelectsDecoding();
+    void longUrlsArriveWholeOrAreSkipped_data();
+    void longUrlsArriveWholeOrAreSkipped();
     void netscapeDefaultLocation();
     void mozillaDefaultLocationAsksForFile_data();
     void mozillaDefaultLocationAsksForFile();
@@ -84,14 +89,23 @@ void TestVelNSBookmarkImporter::parse_data()
                                            QStringLiteral("bookmark|B|http://b.example/|"),
                                            QStringLiteral("end") };
     QTest::newRow("header lines are skipped up to the first <DL>")
-        << QByteArray("<DT><A HREF=\"http://early.example/\">Early</A>\n"
-                      "<HR>\n"
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                      "<HR>\n<H1>Bookmarks</H1>\n"
                       "<DL><p><DT><A HREF=\"http://same-line.example/\">Same line</A>\n"
                       "<DT><A HREF=\"http://late.example/\">Late</A>\n")
         << QStringList { QStringLiteral("bookmark|Late|http://late.example/|") };
+    // Regression: Safari and others write no outer list, and the first
+    // folder line went with the header.
+    QTest::newRow("the header ends at the first line starting with <DT>")
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<TITLE>Bookmarks</TITLE>\n"
+                      "  <dt><H3 FOLDED>Early</H3>\n"
+                      "<DL><p>\n<DT><A HREF=\"http://a.example/\">A</A>\n</DL><p>\n"
+                      "<HR>\n")
+        << QStringList { QStringLiteral("folder|Early|closed|"),
+                         QStringLiteral("bookmark|A|http://a.example/|"), QStringLiteral("end"),
+                         QStringLiteral("separator") };
     QTest::newRow("no <DL> in exact case")
-        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<dl><p>\n"
-                      "<DT><A HREF=\"http://a.example/\">A</A>\n")
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<dl><p>\n<HR>\n</dl><p>\n")
         << QStringList();
     QTest::newRow("separator alone") << header + "<HR>\n"
                                      << QStringList { QStringLiteral("separator") };
@@ -108,10 +122,14 @@ void TestVelNSBookmarkImporter::parse_data()
         << QStringList { QStringLiteral("folder|F|open|"), QStringLiteral("separator"),
                          QStringLiteral("separator"), QStringLiteral("end"),
                          QStringLiteral("bookmark|A|u|") };
-    QTest::newRow("entities: kept in the URL, resolved in the title")
-        << header + "<DT><A HREF=\"http://a.example/?a=1&amp;b=2\">Tom &amp; Jerry &lt;3&#33;</A>\n"
+    // Regression: "&amp;" stayed in the URL and broke every query string
+    // that Chrome and others write.
+    QTest::newRow("entities: resolved in the URL and in the title")
+        << header
+            + "<DT><A HREF=\"http://a.example/?a=1&amp;b=2&#38;c=&quot;3&quot;\">Tom &amp; Jerry "
+              "&lt;3&#33;</A>\n"
         << QStringList { QStringLiteral(
-               "bookmark|Tom & Jerry <3!|http://a.example/?a=1&amp;b=2|") };
+               "bookmark|Tom & Jerry <3!|http://a.example/?a=1&b=2&c=\"3\"|") };
     QTest::newRow("entities in a folder name")
         << header + "<DT><H3>Caf&eacute; &amp; Bar</H3>\n"
         << QStringList { QString::fromUtf8("folder|Café & Bar|open|") };
@@ -145,9 +163,47 @@ void TestVelNSBookmarkImporter::parse_data()
     QTest::newRow("'>' inside the URL does not end the tag")
         << header + "<DT><A HREF=\"http://a.example/?q=a>b\" ADD_DATE=\"1\">T</A>\n"
         << QStringList { QStringLiteral("bookmark|T|http://a.example/?q=a>b|") };
-    QTest::newRow("bookmark line with one double quote is skipped")
-        << header + "<DT><A HREF=\"http://a.example/>A</A>\n<DT><A HREF='u'>B</A>\n"
+    QTest::newRow("URL whose quote does not close on the line is skipped")
+        << header + "<DT><A HREF=\"http://a.example/>A</A>\n<DT><A HREF='u>B</A>\n"
         << QStringList();
+    // Regression: iCab writes a flag before HREF, and every one of its 151
+    // bookmarks was lost.
+    QTest::newRow("HREF in any position, case and quoting")
+        << header
+            + "<DT><A ADD_DATE=\"1\" HREF=\"http://a.example/\">A</A>\n"
+              "<DT><A SUBSCRIBE HREF=http://b.example/?x=1&amp;y=2>B</A>\n"
+              "<dt><a tags='x\"y' href = 'http://c.example/\"q' >C</a>\n"
+              "<DT><A href=\"http://d.example/\" HREF=\"http://second.example/\">D</A>\n"
+              "<DT><A FEEDURL=\"http://feed.example/\">No HREF</A>\n"
+              "<DT><A HREF=\"\">Empty</A>\n"
+        << QStringList { QStringLiteral("bookmark|A|http://a.example/|"),
+                         QStringLiteral("bookmark|B|http://b.example/?x=1&y=2|"),
+                         QStringLiteral("bookmark|C|http://c.example/\"q|"),
+                         QStringLiteral("bookmark|D|http://d.example/|"),
+                         QStringLiteral("bookmark|Empty||") };
+    // Regression: the folder tag ended at the first '>', in a quoted value.
+    QTest::newRow("'>' in a quoted value of a folder tag")
+        << header + "<DT><H3 ADD_DATE=\"1\" TITLE=\"a>b\" X='c>d'>Name</H3>\n"
+        << QStringList { QStringLiteral("folder|Name|open|ADD_DATE=\"1\" TITLE=\"a>b\" X='c>d'") };
+    // Regression: a raw '<' in a title cut it short.
+    QTest::newRow("titles run to their closing tag")
+        << header
+            + "<DT><A HREF=\"u\">a < b <i>c</i></a> trailing\n"
+              "<DT><H3>x<y</h3>\n"
+              "<DT><A HREF=\"v\">to the end <of the line \n"
+        << QStringList { QStringLiteral("bookmark|a < b <i>c</i>|u|"),
+                         QStringLiteral("folder|x<y|open|"),
+                         QStringLiteral("bookmark|to the end <of the line|v|") };
+    // Regression: only "</DL><P>" closed a folder; iCab's 32 folders nested
+    // 32 deep.
+    QTest::newRow("</DL> closes a folder, with or without <p>")
+        << header
+            + "<DT><H3>A</H3>\n<DL>\n</DL>\n<DT><H3>B</H3>\n<DL>\n</dl><p>\n"
+              "<DT><H3>C</H3>\n<DL>\n  </DL>  <P>\n<DT><H3>D</H3>\n<DL>\n</DLX>\n</DL\n"
+        << QStringList { QStringLiteral("folder|A|open|"), QStringLiteral("end"),
+                         QStringLiteral("folder|B|open|"), QStringLiteral("end"),
+                         QStringLiteral("folder|C|open|"), QStringLiteral("end"),
+                         QStringLiteral("folder|D|open|") };
     QTest::newRow("tags in lower case")
         << header + "<dt><a href=\"http://a.example/\">A</a>\n<dt><h3>F</h3>\n</dl><p>\n"
         << QStringList { QStringLiteral("bookmark|A|http://a.example/|"),
@@ -156,7 +212,7 @@ void TestVelNSBookmarkImporter::parse_data()
         << header + "<DT><H3 FOLDED ADD_DATE=\"1\"\n"
         << QStringList { QStringLiteral("folder||closed|ADD_DATE=\"1\"") };
     QTest::newRow("other lines are ignored") << header
-            + "<DL><p>\n<DD>A description\n<p>\n</DL>\n<DT>text\n\n"
+            + "<DL><p>\n<DD>A description\n<p>\n<DT>text\n<DT><ABBR>x</ABBR>\n<DT><H3X>y\n\n"
               "<DT><A HREF=\"u\">A</A>\n" << QStringList { QStringLiteral("bookmark|A|u|") };
     QTest::newRow("CRLF and indentation")
         << QByteArray("<DL><p>\r\n\t\t<DT><A HREF=\"u\">A</A>\r\n\t</DL><p>\r\n")
@@ -232,14 +288,14 @@ void TestVelNSBookmarkImporter::longLineArrivesInPieces_data()
 {
     QTest::addColumn<int>("fill");
     QTest::addColumn<QStringList>("events");
-    // The filler plus the tag behind it form one line; the tag is only seen
-    // when it starts a piece of its own, that is right after 16383 bytes.
-    QTest::newRow("tag starts the second piece")
-        << 16383 << QStringList { QStringLiteral("bookmark|Second|http://second.example/|") };
+    // Regression: lines were read in pieces of 16383 bytes, each taken for a
+    // line, so a tag right after 16383 bytes of something else was read.
+    // The filler plus the tag behind it are one line, which is no entry.
+    QTest::newRow("tag after 16383 bytes") << 16383 << QStringList();
     QTest::newRow("one byte short") << 16382 << QStringList();
     QTest::newRow("one byte over") << 16384 << QStringList();
-    QTest::newRow("tag starts the third piece")
-        << 2 * 16383 << QStringList { QStringLiteral("bookmark|Second|http://second.example/|") };
+    QTest::newRow("tag after twice 16383 bytes") << 2 * 16383 << QStringList();
+    QTest::newRow("tag after a chunk and a half") << 96 * 1024 << QStringList();
 }
 
 void TestVelNSBookmarkImporter::longLineArrivesInPieces()
@@ -252,17 +308,20 @@ void TestVelNSBookmarkImporter::longLineArrivesInPieces()
     QCOMPARE(eventsOf(importer, content), events);
 }
 
-// A Firefox line with a large icon: the URL sits in the first piece, the
-// title only after the icon data, in a later piece.
+// Regression: a Firefox line with a large icon before the title lost the
+// title (36 of 323 in one corpus file), which came only after the first
+// 16383 bytes.
 void TestVelNSBookmarkImporter::longBookmarkLineKeepsItsUrl()
 {
     const QByteArray content = header
         + "<DT><A HREF=\"http://icon.example/\" ICON=\"data:image/png;base64,"
-        + QByteArray(40000, 'A') + "\">Title</A>\n"
+        + QByteArray(40000, 'A') + "\">Title</A>\n" + "<DT><A ICON=\"data:image/png;base64,"
+        + QByteArray(200000, 'B') + "\" HREF=\"http://late.example/\">Late &amp; long</A>\n"
         + "<DT><A HREF=\"http://next.example/\">Next</A>\n";
     VelNSBookmarkImporterImpl importer;
     QCOMPARE(eventsOf(importer, content),
-             (QStringList { QStringLiteral("bookmark||http://icon.example/|"),
+             (QStringList { QStringLiteral("bookmark|Title|http://icon.example/|"),
+                            QStringLiteral("bookmark|Late & long|http://late.example/|"),
                             QStringLiteral("bookmark|Next|http://next.example/|") }));
 }
 
@@ -270,8 +329,9 @@ void TestVelNSBookmarkImporter::utf8FlagSelectsDecoding()
 {
     VelTest::LocaleCodecGuard guard;
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
-    const QByteArray content
-        = header + "<DT><A HREF=\"http://a.example/\xc3\xa9\">Caf\xc3\xa9</A>\n";
+    // No META charset: the Netscape importer decodes with the locale's codec.
+    const QByteArray content = "<TITLE>Bookmarks</TITLE>\n<DL><p>\n<DT><A "
+                               "HREF=\"http://a.example/\xc3\xa9\">Caf\xc3\xa9</A>\n";
 
     VelNSBookmarkImporterImpl netscape;
     VelMozillaBookmarkImporterImpl mozilla;
@@ -282,6 +342,96 @@ void TestVelNSBookmarkImporter::utf8FlagSelectsDecoding()
 
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     QCOMPARE(eventsOf(netscape, content), eventsOf(mozilla, content));
+}
+
+void TestVelNSBookmarkImporter::declaredCharsetSelectsDecoding_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QString>("netscape");
+    // "Caf\x8e" is "Café" in Mac Roman, "Cafä" in Latin-1 and not UTF-8.
+    QTest::newRow("Mac Roman, as written by Internet Explorer for the Mac")
+        << QByteArray("<HTML>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                      "charset=x-mac-roman\">\n")
+        << QString::fromUtf8("Café");
+    QTest::newRow("HTML5 form, single quotes, other case")
+        << QByteArray("<meta charset='ISO-8859-1'>\n") << QString::fromUtf8("Caf\u008e");
+    QTest::newRow("content before http-equiv, no quotes around the charset")
+        << QByteArray("<META CONTENT=\"text/html;charset=macintosh\" HTTP-EQUIV=Content-Type>\n")
+        << QString::fromUtf8("Café");
+    QTest::newRow("unknown charset: the locale's codec")
+        << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                      "charset=X-MAC-SYSTEM\">\n")
+        << QString(QChar::ReplacementCharacter).prepend(QStringLiteral("Caf"));
+    QTest::newRow("a META after the header does not count")
+        << QByteArray("<DL><p>\n<META CONTENT=\"text/html; charset=x-mac-roman\">\n")
+        << QString(QChar::ReplacementCharacter).prepend(QStringLiteral("Caf"));
+}
+
+// Regression: the declared charset was not looked at, and 20 titles of an
+// Internet Explorer for the Mac export arrived with U+FFFD.
+void TestVelNSBookmarkImporter::declaredCharsetSelectsDecoding()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QString, netscape);
+    VelTest::LocaleCodecGuard guard;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    const QByteArray content = head + "<TITLE>Bookmarks</TITLE>\n<DL><p>\n"
+        + "<DT><A HREF=\"http://a.example/\">Caf\x8e</A>\n<DT><H3>Caf\x8e</H3>\n";
+    VelNSBookmarkImporterImpl netscapeImporter;
+    QCOMPARE(eventsOf(netscapeImporter, content),
+             (QStringList { QStringLiteral("bookmark|%1|http://a.example/|").arg(netscape),
+                            QStringLiteral("folder|%1|open|").arg(netscape) }));
+    // Mozilla's files are UTF-8 whatever they declare.
+    const QString replaced = QStringLiteral("Caf") + QChar(QChar::ReplacementCharacter);
+    VelMozillaBookmarkImporterImpl mozilla;
+    QCOMPARE(eventsOf(mozilla, content),
+             (QStringList { QStringLiteral("bookmark|%1|http://a.example/|").arg(replaced),
+                            QStringLiteral("folder|%1|open|").arg(replaced) }));
+}
+
+void TestVelNSBookmarkImporter::longUrlsArriveWholeOrAreSkipped_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("64 MiB") << (64 << 20) << true;
+    QTest::newRow("one byte more") << (64 << 20) + 1 << false;
+}
+
+// data: URLs run to tens of mebibytes; up to 64 MiB one arrives whole, a
+// longer one is skipped with one warning, and the lines after it are read.
+void TestVelNSBookmarkImporter::longUrlsArriveWholeOrAreSkipped()
+{
+    QFETCH(int, length);
+    QFETCH(bool, whole);
+    QByteArray url = "data:text/plain,";
+    url += QByteArray(length - url.size(), 'u');
+    const QByteArray content = header + "<DT><A ICON=\"" + QByteArray(100000, 'i') + "\" HREF=\""
+        + url + "\" ADD_DATE=\"1\">Long</A>\n<DT><A HREF=\"http://next.example/\">Next</A>\n";
+    url.clear();
+    const QString path = m_dir.filePath(QStringLiteral("long.html"));
+    QVERIFY(VelTest::writeFile(path, content));
+    VelNSBookmarkImporterImpl importer;
+    importer.setSourceFile(path);
+    QStringList titles;
+    QList<int> lengths;
+    connect(&importer, &VelBookmarkImporterBase::newBookmark,
+            [&](const QString &title, const QString &u, const QString &) {
+                titles << title;
+                lengths << u.size();
+            });
+    LogRecorder log;
+    importer.parse();
+    if (whole) {
+        QCOMPARE(titles, (QStringList { QStringLiteral("Long"), QStringLiteral("Next") }));
+        QCOMPARE(lengths.at(0), length);
+        QCOMPARE(log.count(QStringLiteral("longer than")), 0);
+    } else {
+        QCOMPARE(titles, QStringList { QStringLiteral("Next") });
+        QCOMPARE(log.count(QStringLiteral("Netscape bookmarks contain a URL longer than 67108864 "
+                                          "bytes. Skipping.")),
+                 1);
+    }
+    QFile::remove(path);
 }
 
 void TestVelNSBookmarkImporter::netscapeDefaultLocation()
