@@ -3,9 +3,10 @@
 # Usage: scripts/setup-deps.sh [package...]   (extra packages beside the base set)
 set -euo pipefail
 
-# clang-format: scripts/check-format.sh; python3: the entity table check.
+# clang-format: scripts/check-format.sh; python3: the entity table check;
+# libbenchmark-dev: the benchmarks, which the test command builds.
 packages=(qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools shared-mime-info clang-format
-          python3 "$@")
+          python3 libbenchmark-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do
