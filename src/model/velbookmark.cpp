@@ -1,4 +1,5 @@
 #include "velbookmark.h"
+#include "velxml_p.h"
 
 #include <VelBookmarkGroup>
 #include <VelStringHandler>
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QDomDocument>
 #include <QMimeDatabase>
+#include <QVector>
 
 #include <limits>
 
@@ -214,31 +216,34 @@ QString VelBookmark::address() const
     if (element.isNull())
         return QStringLiteral("ERROR");
 
-    // Walk up iteratively: trees may be nested far deeper than the stack allows.
-    QStringList positions;
+    // Walk up iteratively: trees may be nested far deeper than the stack
+    // allows. A position of -1 stands for a step that has no parent element
+    // (the node is not in a document's tree), which reads "ERROR".
+    constexpr int noRoot = -2;
+    QVector<int> positions;
     QDomElement current = element;
     while (current.tagName() != QLatin1String("xbel")) {
         const QDomNode parent = current.parentNode();
         if (parent.isNull()) {
-            positions.append(QStringLiteral("ERROR"));
+            positions.append(noRoot);
             break;
         }
-        const VelBookmarkGroup group(parent.toElement());
-        positions.append(QString::number(group.indexOf(VelBookmark(current))));
+        const bool counted = parent.isElement() && BookmarkXml::isNodeTag(current.tagName());
+        positions.append(counted ? BookmarkXml::nodesBefore(current) : -1);
         current = parent.toElement();
         if (current.isNull()) {
             // The parent is the document node or a non-element: there is no root above.
-            positions.append(QStringLiteral("ERROR"));
+            positions.append(noRoot);
             break;
         }
     }
 
     QString result;
     for (int i = positions.size() - 1; i >= 0; --i) {
-        if (positions.at(i) == QLatin1String("ERROR"))
-            result += positions.at(i);
+        if (positions.at(i) == noRoot)
+            result += QLatin1String("ERROR");
         else
-            result += QLatin1Char('/') + positions.at(i);
+            result += QLatin1Char('/') + QString::number(positions.at(i));
     }
     return result;
 }

@@ -1,14 +1,9 @@
 #include "velbookmarkgroup.h"
+#include "velxml_p.h"
 
 #include <QDomDocument>
 
 namespace {
-
-bool isKnownTag(const QString &tag)
-{
-    return tag == QLatin1String("folder") || tag == QLatin1String("bookmark")
-        || tag == QLatin1String("separator");
-}
 
 // QDom does not refuse to insert a node into its own subtree: it detaches the
 // node from the document and closes a loop, so the folder and everything in
@@ -47,7 +42,7 @@ QDomElement VelBookmarkGroup::nextKnownTag(const QDomElement &start, bool goNext
 {
     for (QDomElement elem = start; !elem.isNull();
          elem = goNext ? elem.nextSiblingElement() : elem.previousSiblingElement()) {
-        if (isKnownTag(elem.tagName()))
+        if (BookmarkXml::isNodeTag(elem.tagName()))
             return elem;
     }
     return QDomElement();
@@ -70,12 +65,11 @@ VelBookmark VelBookmarkGroup::next(const VelBookmark &current) const
 
 int VelBookmarkGroup::indexOf(const VelBookmark &child) const
 {
-    int counter = 0;
-    for (VelBookmark bk = first(); !bk.isNull(); bk = next(bk), ++counter) {
-        if (bk.internalElement() == child.internalElement())
-            return counter;
-    }
-    return -1;
+    const QDomElement elem = child.internalElement();
+    if (element.isNull() || elem.isNull() || elem.parentNode() != element
+        || !BookmarkXml::isNodeTag(elem.tagName()))
+        return -1;
+    return BookmarkXml::nodesBefore(elem);
 }
 
 VelBookmarkGroup VelBookmarkGroup::createNewFolder(const QString &text)

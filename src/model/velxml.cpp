@@ -160,4 +160,24 @@ int replaceUnwritableCharacters(QString &xml)
     return replaced;
 }
 
+bool isNodeTag(const QString &tag)
+{
+    return tag == QLatin1String("folder") || tag == QLatin1String("bookmark")
+        || tag == QLatin1String("separator");
+}
+
+int nodesBefore(const QDomNode &node)
+{
+    // Counting backwards from the node itself costs only the siblings before
+    // it, one handle step and one name read each; walking forward through
+    // the group's handles cost several handle copies per sibling, and every
+    // copy is an atomic count change on a node somewhere in a large heap.
+    int count = 0;
+    for (QDomNode n = node.previousSibling(); !n.isNull(); n = n.previousSibling()) {
+        if (n.isElement() && isNodeTag(n.nodeName()))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace BookmarkXml

@@ -79,6 +79,15 @@ VELBOOKMARKS_EXPORT int depthOf(const QDomNode &node);
  */
 VELBOOKMARKS_EXPORT int replaceUnwritableCharacters(QString &xml);
 
+/// Whether @p tag names a node of the tree: "folder", "bookmark" or "separator".
+bool isNodeTag(const QString &tag);
+
+/**
+ * How many folders, bookmarks and separators come before @p node among its
+ * siblings: its position in its parent when it is one of them itself.
+ */
+int nodesBefore(const QDomNode &node);
+
 } // namespace BookmarkXml
 
 #endif
