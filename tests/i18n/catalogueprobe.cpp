@@ -6,15 +6,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDomDocument>
-#include <QTimer>
+#include <QFileDialog>
 #include <QUrl>
 
 #include <VelBookmarkDialog>
 #include <VelBookmarkGroup>
 #include <VelBookmarkManager>
+#include <VelMozillaBookmarkImporterImpl>
+#include <VelOperaBookmarkImporterImpl>
 #include <VelStandardAction>
 
+#include "modaldialog.h"
+
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -23,20 +28,33 @@ void print(const char *what, const QString &text)
     std::printf("%s: %s\n", what, text.toUtf8().constData());
 }
 
-// The title of the window a modal operation opens, read while it runs and
-// then closed as a user cancelling would.
-template<typename Operation> QString modalTitle(Operation operation)
+// The title of the dialog a modal operation opens, closed then as a user
+// cancelling would.
+QString modalTitle(const std::function<void()> &operation)
 {
     QString title;
-    QTimer::singleShot(0, [&title] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            title = modal->windowTitle();
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-        }
-    });
-    operation();
+    withModalDialog<void>(
+        [&title](QWidget *dialog) {
+            title = dialog->windowTitle();
+            dialog->close();
+        },
+        operation);
     return title;
+}
+
+// The first name filter of the file dialog an importer opens for its
+// default location.
+QString fileDialogFilter(const VelBookmarkImporterBase &importer, bool forSaving)
+{
+    QString filter;
+    withModalDialog<QString>(
+        [&filter](QWidget *dialog) {
+            if (auto *files = qobject_cast<QFileDialog *>(dialog))
+                filter = files->nameFilters().value(0);
+            dialog->close();
+        },
+        [&] { return importer.findDefaultLocation(forSaving); });
+    return filter;
 }
 
 } // namespace
@@ -55,6 +73,11 @@ int main(int argc, char **argv)
           VelStandardAction::addBookmark(nullptr, nullptr, &actions)->text());
     print("standard edit bookmarks",
           VelStandardAction::editBookmarks(nullptr, nullptr, &actions)->text());
+
+    // Qt's own dialog, so that its filters can be read back.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    print("mozilla open filter", fileDialogFilter(VelMozillaBookmarkImporterImpl(), false));
+    print("opera save filter", fileDialogFilter(VelOperaBookmarkImporterImpl(), true));
 
     VelBookmarkManager *manager = VelBookmarkManager::createTempManager();
     {

@@ -33,6 +33,10 @@ void TestShippedCatalogues::texts_data()
         { "standard edit bookmarks", "Edit Bookmarks...", "Lesezeichen bearbeiten ...",
           "Modifier les signets..." },
         { "dialog add bookmark", "Add Bookmark", "Lesezeichen hinzufügen", "Ajouter un signet" },
+        { "mozilla open filter", "*.html|HTML Files (*.html)", "*.html|HTML-Dateien (*.html)",
+          "*.html|Fichiers HTML (*.html)" },
+        { "opera save filter", "Opera Bookmark Files (*.adr)", "Opera-Lesezeichendateien (*.adr)",
+          "Fichiers de signets Opera (*.adr)" },
         { "dialog select folder", "Select Folder", "Ordner auswählen", "Sélectionner un dossier" },
     };
     for (const auto &text : texts) {
