@@ -38,8 +38,10 @@ public:
      * The manager of @p bookmarksFile. An existing file is read on the first
      * access to the tree; a missing one is stood in for by a default
      * document named @p dbusName and is written by the first save. When a
-     * manager for the path exists already, it is returned and @p dbusName
-     * is ignored.
+     * manager for the file exists already, it is returned and @p dbusName
+     * is ignored. Paths name the same file when their cleaned absolute
+     * forms are equal ("dir/x.xml", "dir/./x.xml"); path() is the one the
+     * manager was made with.
      */
     static VelBookmarkManager *managerForFile(const QString &bookmarksFile,
                                               const QString &dbusName);

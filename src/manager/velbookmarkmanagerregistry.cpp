@@ -3,7 +3,11 @@
 #include <VelBookmarkManager>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <QStandardPaths>
+#include <algorithm>
 
 Q_GLOBAL_STATIC(VelBookmarkManagerRegistry, s_registry)
 
@@ -48,11 +52,19 @@ VelBookmarkManagerRegistry::~VelBookmarkManagerRegistry()
     deleteAll();
 }
 
-VelBookmarkManager *VelBookmarkManagerRegistry::find(const QString &path) const
+QString VelBookmarkManagerRegistry::keyFor(const QString &path)
 {
-    for (VelBookmarkManager *manager : m_managers) {
-        if (manager->path() == path)
-            return manager;
+    // The empty path is that of temporary managers, not the working folder.
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+VelBookmarkManager *VelBookmarkManagerRegistry::find(const QString &key) const
+{
+    for (const Entry &entry : m_managers) {
+        if (entry.key == key)
+            return entry.manager;
     }
     return nullptr;
 }
@@ -61,30 +73,37 @@ VelBookmarkManager *
 VelBookmarkManagerRegistry::managerForPath(const QString &path,
                                            const std::function<VelBookmarkManager *()> &create)
 {
+    // Worked out once, when the manager is made: a relative path names
+    // another file once the working folder changes.
+    const QString key = keyFor(path);
     {
         std::shared_lock<std::shared_mutex> readLocker(m_lock);
-        if (VelBookmarkManager *manager = find(path))
+        if (VelBookmarkManager *manager = find(key))
             return manager;
     }
     std::unique_lock<std::shared_mutex> locker(m_lock);
     // Another thread may have made it between the two locks.
-    if (VelBookmarkManager *manager = find(path))
+    if (VelBookmarkManager *manager = find(key))
         return manager;
     VelBookmarkManager *manager = create();
-    m_managers.append(manager);
+    m_managers.append({ manager, key });
     return manager;
 }
 
 void VelBookmarkManagerRegistry::add(VelBookmarkManager *manager)
 {
+    const QString key = keyFor(manager->path());
     std::unique_lock<std::shared_mutex> locker(m_lock);
-    m_managers.append(manager);
+    m_managers.append({ manager, key });
 }
 
 void VelBookmarkManagerRegistry::remove(VelBookmarkManager *manager)
 {
     std::unique_lock<std::shared_mutex> locker(m_lock);
-    m_managers.removeAll(manager);
+    m_managers.erase(
+        std::remove_if(m_managers.begin(), m_managers.end(),
+                       [manager](const Entry &entry) { return entry.manager == manager; }),
+        m_managers.end());
 }
 
 void VelBookmarkManagerRegistry::deleteAll()
@@ -92,7 +111,8 @@ void VelBookmarkManagerRegistry::deleteAll()
     QList<VelBookmarkManager *> managers;
     {
         std::shared_lock<std::shared_mutex> readLocker(m_lock);
-        managers = m_managers;
+        for (const Entry &entry : qAsConst(m_managers))
+            managers.append(entry.manager);
     }
     // Each destructor takes the write lock to leave the list.
     qDeleteAll(managers);

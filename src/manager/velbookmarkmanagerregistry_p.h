@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <mutex>
@@ -37,9 +38,12 @@ public:
     ~VelBookmarkManagerRegistry();
 
     /**
-     * The manager whose path() is @p path, compared as an exact string;
-     * otherwise the one @p create makes, listed before anyone else can find
-     * the path.
+     * The manager of the file @p path names, otherwise the one @p create
+     * makes, listed before anyone else can find the path. Paths are compared
+     * as cleaned absolute paths (keyFor()), so "dir/x.xml", "dir/./x.xml" and
+     * the absolute path share one manager: two would each save their own
+     * document over the other's edits. The manager keeps the path it was
+     * made with as its path().
      */
     VelBookmarkManager *managerForPath(const QString &path,
                                        const std::function<VelBookmarkManager *()> &create);
@@ -49,10 +53,19 @@ public:
     /// Deletes every listed manager.
     void deleteAll();
 
-private:
-    VelBookmarkManager *find(const QString &path) const;
+    /// The cleaned absolute form of @p path; the empty path stays empty.
+    static QString keyFor(const QString &path);
 
-    QList<VelBookmarkManager *> m_managers;
+private:
+    struct Entry
+    {
+        VelBookmarkManager *manager;
+        QString key; // keyFor() of the path it was made with
+    };
+
+    VelBookmarkManager *find(const QString &key) const;
+
+    QVector<Entry> m_managers;
     mutable std::shared_mutex m_lock; // not recursive
 };
 

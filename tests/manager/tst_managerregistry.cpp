@@ -1,4 +1,4 @@
-// The process-wide registry: one manager per path string, shared by
+// The process-wide registry: one manager per file, shared by
 // every caller and every thread, gone with the application object.
 
 #include "managertest.h"
@@ -33,7 +33,8 @@ public:
 private Q_SLOTS:
     void samePathGivesSameManager();
     void fileAndExternalManagersShareTheList();
-    void pathsAreExactStrings();
+    void pathsNamingOneFileShareOneManager_data();
+    void pathsNamingOneFileShareOneManager();
     void temporaryManagersAreDistinct();
     void deletedManagerLeavesRegistry();
     void userBookmarksManager();
@@ -69,15 +70,51 @@ void TestManagerRegistry::fileAndExternalManagersShareTheList()
     QCOMPARE(VelBookmarkManager::managerForExternalFile(other), file.get());
 }
 
-void TestManagerRegistry::pathsAreExactStrings()
+void TestManagerRegistry::pathsNamingOneFileShareOneManager_data()
 {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("dot") << QStringLiteral("sub/./exact.xml") << true;
+    QTest::newRow("dot-dot") << QStringLiteral("sub/../sub/exact.xml") << true;
+    QTest::newRow("doubled slash") << QStringLiteral("sub//exact.xml") << true;
+    QTest::newRow("relative") << QStringLiteral("relative:sub/exact.xml") << true;
+    QTest::newRow("relative with dots")
+        << QStringLiteral("relative:./sub/../sub/exact.xml") << true;
+    // Names are compared as they are: no case folding, no link resolving.
+    QTest::newRow("other case") << QStringLiteral("sub/Exact.xml") << false;
+    QTest::newRow("link") << QStringLiteral("link/exact.xml") << false;
+    QTest::newRow("other file") << QStringLiteral("sub/exact.xml.bak") << false;
+}
+
+// Two managers on one file would each save their own document over the
+// other's edits.
+void TestManagerRegistry::pathsNamingOneFileShareOneManager()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, same);
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("sub"))));
+    QFile::link(m_dir.filePath(QStringLiteral("sub")), m_dir.filePath(QStringLiteral("link")));
     const QString plain = m_dir.filePath(QStringLiteral("sub/exact.xml"));
-    const QString detour = m_dir.filePath(QStringLiteral("sub/../sub/exact.xml"));
+
+    const QString previousDir = QDir::currentPath();
+    const bool relative = other.startsWith(QLatin1String("relative:"));
+    if (relative) {
+        other = other.mid(9);
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+    } else {
+        other = m_dir.path() + QLatin1Char('/') + other;
+    }
     ManagerPtr a(VelBookmarkManager::managerForFile(plain, QString()));
-    ManagerPtr b(VelBookmarkManager::managerForFile(detour, QString()));
-    QVERIFY(a.get() != b.get());
-    QCOMPARE(b->path(), detour);
+    VelBookmarkManager *b = VelBookmarkManager::managerForExternalFile(other);
+    ManagerPtr owned(same ? nullptr : b);
+    QVERIFY(QDir::setCurrent(previousDir));
+
+    QCOMPARE(b == a.get(), same);
+    // Each manager keeps the path it was made with.
+    QCOMPARE(a->path(), plain);
+    if (!same)
+        QCOMPARE(b->path(), other);
+    QCOMPARE(VelBookmarkManager::managerForFile(plain, QString()), a.get());
 }
 
 void TestManagerRegistry::temporaryManagersAreDistinct()
