@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString address = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
     const VelBookmark found = s_manager->findByAddress(address);
     if (!found.isNull()) {
-        // Lookups are lenient (other separators, leading zeros, junk parts
-        // read as 0), but a node found must be a node of the collection.
+        // Lookups are lenient ("+" as a separator, leading zeros, doubled
+        // slashes), but a node found must be a node of the collection.
         const QString canonical = found.address();
         VelFuzz::check(canonical != QLatin1String("ERROR"), "found node is in the tree");
         VelFuzz::check(s_manager->findByAddress(canonical) == found,

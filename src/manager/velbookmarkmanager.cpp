@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -168,6 +169,9 @@ QDomElement VelBookmarkManager::createDefaultDocument(QDomDocument &doc)
 void VelBookmarkManager::parse() const
 {
     d->documentLoaded = true;
+    // Whatever the outcome, the document is a new one: even the default
+    // document that stands in for a file that could not be read.
+    d->urlIndex.markForRebuild();
 
     BookmarkStore::ReadResult read = BookmarkStore::readCollection(d->bookmarksFile);
     // A file that exists but was not read is kept aside before the next
@@ -211,8 +215,6 @@ void VelBookmarkManager::parse() const
         if (fileParsed)
             saveAs(d->bookmarksFile, true);
     }
-
-    d->urlIndex.markForRebuild();
 }
 
 QDomDocument VelBookmarkManager::internalDocument() const
@@ -317,10 +319,18 @@ VelBookmark VelBookmarkManager::findByAddress(const QString &address)
     VelBookmark result = root();
     const QStringList parts = address.split(addressSeparators(), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        bool ok = false;
-        uint count = part.toUInt(&ok, 10);
-        if (!ok)
-            count = 0;
+        // Only a plain position names a node. Read as 0, as the first child,
+        // the address "ERROR" of every deleted node, "/-1", "/1x" or an
+        // overflowing number would let a menu holding a stale address act
+        // on the wrong bookmark.
+        bool ok = std::all_of(part.begin(), part.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        const uint count = ok ? part.toUInt(&ok, 10) : 0;
+        if (!ok) {
+            result = VelBookmark();
+            break;
+        }
         const VelBookmarkGroup group = result.toGroup();
         VelBookmark bk = group.first();
         for (uint i = 0; i < count && !bk.isNull(); ++i)
@@ -364,6 +374,10 @@ void VelBookmarkManager::emitChanged()
 
 void VelBookmarkManager::emitChanged(const VelBookmarkGroup &group)
 {
+    // The edit announced may have added, moved or deleted bookmarks or
+    // changed their URLs; an index left as it was would record visits on
+    // deleted bookmarks and miss new ones.
+    d->urlIndex.markForRebuild();
     save(true);
     Q_EMIT bookmarksChanged(group.address());
 }

@@ -111,7 +111,11 @@ public:
      * no folder is marked, the root is marked as the toolbar and returned.
      */
     VelBookmarkGroup toolbar();
-    /// The node at @p address ("/0/3/1"), or a null bookmark.
+    /**
+     * The node at @p address ("/0/3/1"), or a null bookmark: also for an
+     * address with a part that is not a plain position, such as "ERROR"
+     * (the address of a deleted node), "/-1" or "/1x".
+     */
     VelBookmark findByAddress(const QString &address);
 
     /// emitChanged(root()).

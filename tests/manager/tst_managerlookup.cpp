@@ -43,6 +43,7 @@ private Q_SLOTS:
     void findByAddress_data();
     void findByAddress();
     void findByAddressOfEveryNode();
+    void addressOfDeletedNodeResolvesToNothing();
     void toolbarFromDocument();
     void toolbarMarksRootWhenNoneIsMarked();
     void toolbarCache_data();
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void updateAccessMetadata();
     void updateAccessMetadataKeysAreRawText();
     void indexFollowsReloadsOnly();
+    void indexFollowsEveryAnnouncedChange();
+    void indexFollowsFailedReloads_data();
+    void indexFollowsFailedReloads();
 
 private:
     QString write(const QString &name, const QByteArray &data);
@@ -77,9 +81,17 @@ void TestManagerLookup::findByAddress_data()
     QTest::newRow("plus") << QStringLiteral("/1/2+") << QStringLiteral("C");
     QTest::newRow("plus as separator") << QStringLiteral("/1+2") << QStringLiteral("C");
     QTest::newRow("doubled slashes") << QStringLiteral("//1//0") << QStringLiteral("G");
-    QTest::newRow("not a number") << QStringLiteral("/x") << QStringLiteral("A");
-    QTest::newRow("ERROR") << QStringLiteral("ERROR") << QStringLiteral("A");
-    QTest::newRow("negative") << QStringLiteral("/-1") << QStringLiteral("A");
+    // Stale and garbage addresses name no node: "ERROR" is the address of
+    // every deleted or detached node.
+    QTest::newRow("not a number") << QStringLiteral("/x") << QStringLiteral("null");
+    QTest::newRow("ERROR") << QStringLiteral("ERROR") << QStringLiteral("null");
+    QTest::newRow("negative") << QStringLiteral("/-1") << QStringLiteral("null");
+    QTest::newRow("trailing letter") << QStringLiteral("/1x") << QStringLiteral("null");
+    QTest::newRow("garbage below a folder") << QStringLiteral("/1/x") << QStringLiteral("null");
+    QTest::newRow("space") << QStringLiteral("/ 1") << QStringLiteral("null");
+    QTest::newRow("other digits") << QString::fromUtf8("/\xd9\xa1") << QStringLiteral("null");
+    QTest::newRow("overflow") << QStringLiteral("/4294967296") << QStringLiteral("null");
+    QTest::newRow("leading zeros") << QStringLiteral("/001") << QStringLiteral("F");
     QTest::newRow("last") << QStringLiteral("/3") << QStringLiteral("D");
     QTest::newRow("one past the end") << QStringLiteral("/4") << QStringLiteral("null");
     QTest::newRow("far past the end") << QStringLiteral("/4294967295") << QStringLiteral("null");
@@ -117,6 +129,22 @@ void TestManagerLookup::findByAddressOfEveryNode()
         }
     }
     QCOMPARE(seen, 8);
+}
+
+// A menu that kept the address of a bookmark deleted meanwhile must not act
+// on the root's first child.
+void TestManagerLookup::addressOfDeletedNodeResolvesToNothing()
+{
+    const QString path = write(QStringLiteral("deleted.xml"), tree);
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    VelBookmark c = manager->findByAddress(QStringLiteral("/1/2"));
+    QCOMPARE(c.fullText(), QStringLiteral("C"));
+    c.parentGroup().deleteBookmark(c);
+    QCOMPARE(c.address(), QStringLiteral("ERROR"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("couldn't find item.*ERROR")));
+    QVERIFY(manager->findByAddress(c.address()).isNull());
+    QCOMPARE(manager->findByAddress(QStringLiteral("/0")).fullText(), QStringLiteral("A"));
 }
 
 void TestManagerLookup::toolbarFromDocument()
@@ -274,6 +302,72 @@ void TestManagerLookup::indexFollowsReloadsOnly()
     QCOMPARE(
         manager->findByAddress(QStringLiteral("/1")).metaDataItem(QStringLiteral("visit_count")),
         QStringLiteral("1"));
+}
+
+// Every emitChanged() announces an edit that may have added, deleted or
+// moved bookmarks: the index follows it.
+void TestManagerLookup::indexFollowsEveryAnnouncedChange()
+{
+    const QString path = write(QStringLiteral("announced.xml"),
+                               xbel(bookmark("http://a/", "A") + bookmark("http://b/", "B")));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    QVERIFY(manager->updateAccessMetadata(QStringLiteral("http://a/")));
+
+    VelBookmarkGroup root = manager->root();
+    const VelBookmark a = root.first();
+    root.deleteBookmark(a);
+    const VelBookmark added
+        = root.addBookmark(QStringLiteral("New"), QUrl(QStringLiteral("http://new/")), QString());
+    manager->emitChanged(root);
+
+    // The deleted bookmark is gone from the index; a visit is not recorded
+    // on its detached element.
+    QVERIFY(!manager->updateAccessMetadata(QStringLiteral("http://a/")));
+    QCOMPARE(a.metaDataItem(QStringLiteral("visit_count")), QStringLiteral("1"));
+    // The new one is found, and the visit lands in the document.
+    QVERIFY(manager->updateAccessMetadata(QStringLiteral("http://new/")));
+    QCOMPARE(added.metaDataItem(QStringLiteral("visit_count")), QStringLiteral("1"));
+    QCOMPARE(
+        manager->findByAddress(QStringLiteral("/1")).metaDataItem(QStringLiteral("visit_count")),
+        QStringLiteral("1"));
+
+    // A changed URL is filed under its new text.
+    VelBookmark b = manager->findByAddress(QStringLiteral("/0"));
+    b.setUrl(QUrl(QStringLiteral("http://b2/")));
+    manager->emitChanged(root);
+    QVERIFY(!manager->updateAccessMetadata(QStringLiteral("http://b/")));
+    QVERIFY(manager->updateAccessMetadata(QStringLiteral("http://b2/")));
+}
+
+void TestManagerLookup::indexFollowsFailedReloads_data()
+{
+    QTest::addColumn<QByteArray>("broken");
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("deleted") << QByteArray() << true;
+    QTest::newRow("not XML any more") << QByteArray("<xbel><bookmark") << false;
+}
+
+// A reload that cannot read the file leaves the stand-in document: the
+// bookmarks of the old tree are no longer there to record visits on.
+void TestManagerLookup::indexFollowsFailedReloads()
+{
+    QFETCH(QByteArray, broken);
+    QFETCH(bool, remove);
+    const QString path = write(QStringLiteral("failing.xml"), xbel(bookmark("http://a/", "A")));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    const VelBookmark a = manager->findByAddress(QStringLiteral("/0"));
+    QVERIFY(manager->updateAccessMetadata(QStringLiteral("http://a/")));
+
+    if (remove)
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(VelTest::writeFile(path, broken));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+    manager->notifyCompleteChange(QString());
+    QVERIFY(manager->root().first().isNull());
+
+    QVERIFY(!manager->updateAccessMetadata(QStringLiteral("http://a/")));
+    QCOMPARE(a.metaDataItem(QStringLiteral("visit_count")), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestManagerLookup)
