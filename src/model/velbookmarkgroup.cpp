@@ -114,9 +114,21 @@ VelBookmark VelBookmarkGroup::addBookmark(const QString &text, const QUrl &url, 
     elem.appendChild(textElem);
     textElem.appendChild(doc.createTextNode(text));
 
-    VelBookmark newBookmark = addBookmark(VelBookmark(elem));
-    newBookmark.setIcon(icon);
-    return newBookmark;
+    // The icon entry, even for an empty name, as setIcon() would make it on
+    // a bookmark without metadata; built here while the element is still
+    // detached, since setIcon() searches for each level first and every
+    // insertion into the document walks the ancestors. Imports make one per
+    // bookmark.
+    QDomElement info = doc.createElement(QStringLiteral("info"));
+    elem.appendChild(info);
+    QDomElement block = doc.createElement(QStringLiteral("metadata"));
+    info.appendChild(block);
+    block.setAttribute(QStringLiteral("owner"), QString(DesktopMetadataOwner));
+    QDomElement entry = doc.createElement(QStringLiteral("bookmark:icon"));
+    block.appendChild(entry);
+    entry.setAttribute(QStringLiteral("name"), icon);
+
+    return addBookmark(VelBookmark(elem));
 }
 
 bool VelBookmarkGroup::moveBookmark(const VelBookmark &item, const VelBookmark &after)
