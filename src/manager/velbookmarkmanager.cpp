@@ -331,11 +331,18 @@ VelBookmark VelBookmarkManager::findByAddress(const QString &address)
             result = VelBookmark();
             break;
         }
-        const VelBookmarkGroup group = result.toGroup();
-        VelBookmark bk = group.first();
-        for (uint i = 0; i < count && !bk.isNull(); ++i)
-            bk = group.next(bk);
-        result = bk;
+        // One handle step per sibling: going through the group's first() and
+        // next() costs several handle copies for each.
+        uint seen = 0;
+        QDomNode child = result.internalElement().firstChild();
+        for (; !child.isNull(); child = child.nextSibling()) {
+            if (child.isElement() && BookmarkXml::isNodeTag(child.nodeName())) {
+                if (seen == count)
+                    break;
+                ++seen;
+            }
+        }
+        result = VelBookmark(child.toElement());
     }
     if (result.isNull())
         qCWarning(VELBOOKMARKS_LOG)
