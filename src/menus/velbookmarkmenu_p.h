@@ -1,0 +1,36 @@
+#ifndef VELBOOKMARKMENU_P_H
+#define VELBOOKMARKMENU_P_H
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QMenu;
+class VelActionCollection;
+class VelBookmarkManager;
+class VelBookmarkMenu;
+class VelBookmarkOwner;
+
+class VelBookmarkMenuPrivate
+{
+public:
+    VelBookmarkManager *manager = nullptr;
+    VelBookmarkOwner *owner = nullptr;
+    // The QMenu belongs to the application or to a folder entry; the guard
+    // keeps clear() and the destructor away from one deleted before us.
+    QPointer<QMenu> parentMenu;
+    VelActionCollection *actionCollection = nullptr;
+    QString parentAddress;
+    bool isRoot = false;
+    bool isDirty = true;
+    QList<VelBookmarkMenu *> subMenus;
+    QList<QAction *> createdActions;
+    QAction *newBookmarkFolderAction = nullptr;
+    QAction *addBookmarkAction = nullptr;
+    QAction *bookmarkTabsAsFolderAction = nullptr;
+    QPointer<QAction> editBookmarksAction;
+    int numberOfOpenTabs = 2;
+};
+
+#endif
