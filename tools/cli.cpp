@@ -6,9 +6,11 @@
 #include <VelBookmarkManager>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -89,11 +91,16 @@ int Session::checkBookmarkFile(const QString &path) const
     return Success;
 }
 
-int Session::openCollection(bool mustExist)
+int Session::openCollection(bool mustExist, bool changes)
 {
     if (m_collection.isEmpty())
         return fail(QStringLiteral("(the user's collection)"),
                     QStringLiteral("no writable data location"));
+    if (changes) {
+        if (const int status = lockCollection())
+            return status;
+    }
+    // Read only now: another process may have saved while this one waited.
     if (QFileInfo::exists(m_collection)) {
         if (const int status = checkBookmarkFile(m_collection))
             return status;
@@ -111,6 +118,61 @@ int Session::openCollection(bool mustExist)
     QObject::connect(m_manager, &VelBookmarkManager::error,
                      [this](const QString &message) { m_saveError = message; });
     return Success;
+}
+
+// Saves are atomic, so readers never need the lock; writers do, or two of
+// them read the same file and the second save drops the first one's change.
+int Session::lockCollection()
+{
+    const QFileInfo info(m_collection);
+    if (info.isDir())
+        return fail(m_collection, QStringLiteral("cannot read: Is a directory"));
+    // The manager would make the folder at its first save anyway; the lock
+    // needs it before that.
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return fail(m_collection,
+                    QStringLiteral("cannot save: cannot create the folder %1").arg(folder));
+
+    const QString lockPath = m_collection + QLatin1String(".lock");
+    m_lock.reset(new QLockFile(lockPath));
+    // Stale only when its process is gone: a live holder may be slow
+    // (a large import), and is waited for instead.
+    m_lock->setStaleLockTime(0);
+    bool waitOk = true;
+    const int waitSeconds = m_parser.isSet(QStringLiteral("wait"))
+        ? m_parser.value(QStringLiteral("wait")).toInt(&waitOk)
+        : defaultLockWait;
+    if (!waitOk || waitSeconds < 0)
+        return usage(QStringLiteral("--wait needs a number of seconds"));
+    if (m_lock->tryLock(waitSeconds * 1000))
+        return Success;
+
+    const QLockFile::LockError error = m_lock->error();
+    m_lock.reset();
+    if (error == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString hostName;
+        QString appName;
+        QLockFile holder(lockPath);
+        QString who = QStringLiteral("another process");
+        if (holder.getLockInfo(&pid, &hostName, &appName))
+            who = QStringLiteral("%1 (process %2 on %3)").arg(appName).arg(pid).arg(hostName);
+        return fail(m_collection,
+                    QStringLiteral("locked by %1; gave up after %2 (see --wait)")
+                        .arg(who, counted(waitSeconds, "second", "seconds")));
+    }
+    QFile probe(lockPath + QLatin1String(".probe"));
+    const QString reason = probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        ? QStringLiteral("unknown error")
+        : probe.errorString();
+    if (probe.isOpen()) {
+        probe.close();
+        probe.remove();
+    }
+    return fail(
+        m_collection,
+        QStringLiteral("cannot save: cannot create the lock file %1: %2").arg(lockPath, reason));
 }
 
 int Session::resolveFolder(const QString &address, const QString &option, VelBookmarkGroup *folder)
@@ -148,12 +210,68 @@ int Session::resolveFolder(const QString &address, const QString &option, VelBoo
     return Success;
 }
 
+int Session::resolveNode(const QString &address, VelBookmark *node)
+{
+    static const QRegularExpression syntax(QStringLiteral("^(/[0-9]+)*/?$"));
+    if (!syntax.match(address).hasMatch()) {
+        return usage(QStringLiteral("invalid address '%1' (expected for example /0/3, "
+                                    "or / for the top level)")
+                         .arg(address));
+    }
+    const QStringList parts = address.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) {
+        *node = m_manager->root();
+        return Success;
+    }
+    for (const QString &part : parts) {
+        bool ok = false;
+        part.toUInt(&ok);
+        if (!ok)
+            return fail(m_collection, QStringLiteral("no node at address %1").arg(address));
+    }
+    *node = m_manager->findByAddress(address);
+    if (node->isNull())
+        return fail(m_collection, QStringLiteral("no node at address %1").arg(address));
+    return Success;
+}
+
 int Session::saveCollection(const VelBookmarkGroup &changed)
 {
     m_manager->emitChanged(changed);
-    if (!m_saveError.isEmpty())
-        return fail(m_collection, QStringLiteral("cannot save: %1").arg(m_saveError));
-    return Success;
+    if (m_saveError.isEmpty())
+        return Success;
+    // The manager's message is written for a message box; the file system's
+    // own reason is what a terminal user needs. A save is a new file beside
+    // the collection, renamed over it: the same attempt finds the reason.
+    QSaveFile probe(m_collection);
+    QString reason;
+    if (!probe.open(QIODevice::WriteOnly))
+        reason = probe.errorString();
+    else if (probe.write("probe") != 5 || !probe.flush())
+        reason = probe.errorString();
+    probe.cancelWriting();
+    if (reason.isEmpty())
+        reason = QStringLiteral("the file could not be written");
+    return fail(m_collection, QStringLiteral("cannot save: %1").arg(reason));
+}
+
+void Session::report(const QString &line) const
+{
+    if (m_log.verbosity() != LogCapture::Quiet)
+        printLine(standardOutput(), line);
+}
+
+bool sameFile(const QString &first, const QString &second)
+{
+    const auto canonical = [](const QString &path) {
+        const QFileInfo info(path);
+        if (info.exists())
+            return info.canonicalFilePath();
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return folder.isEmpty() ? info.absoluteFilePath()
+                                : folder + QLatin1Char('/') + info.fileName();
+    };
+    return canonical(first) == canonical(second);
 }
 
 namespace {
@@ -202,7 +320,20 @@ int run(const QStringList &arguments)
         { QStringLiteral("f"), QStringLiteral("file") },
         QStringLiteral("Work on the collection in PATH instead of the user's own."),
         QStringLiteral("PATH"));
-    parser.addOptions({ helpOption, versionOption, fileOption });
+    const QCommandLineOption quietOption(
+        { QStringLiteral("q"), QStringLiteral("quiet") },
+        QStringLiteral("Print no reports of what was done, and no warnings; errors and the "
+                       "output of list, find and export - still come."));
+    const QCommandLineOption verboseOption({ QStringLiteral("v"), QStringLiteral("verbose") },
+                                           QStringLiteral("Show the library's debug messages."));
+    const QCommandLineOption waitOption(
+        QStringLiteral("wait"),
+        QStringLiteral("How long a command that changes the collection waits for another one "
+                       "to finish (default: %1).")
+            .arg(defaultLockWait),
+        QStringLiteral("SECONDS"));
+    parser.addOptions(
+        { helpOption, versionOption, fileOption, quietOption, verboseOption, waitOption });
     for (const CommandOption &option : commandOptions())
         parser.addOption(QCommandLineOption(option.name, option.description, option.valueName));
 
@@ -218,6 +349,13 @@ int run(const QStringList &arguments)
     Session session(parser, log);
     if (!parser.parse(arguments))
         return session.usage(parser.errorText());
+
+    if (parser.isSet(quietOption) && parser.isSet(verboseOption))
+        return session.usage(QStringLiteral("--quiet and --verbose exclude each other"));
+    if (parser.isSet(quietOption))
+        log.setVerbosity(LogCapture::Quiet);
+    else if (parser.isSet(verboseOption))
+        log.setVerbosity(LogCapture::Verbose);
 
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(helpOption)

@@ -5,9 +5,12 @@
 #include <VelBookmarkGroup>
 
 #include <QCommandLineParser>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 class VelBookmarkManager;
 
@@ -17,6 +20,9 @@ class LogCapture;
 
 /// Exit status: 0 done, 1 the work failed, 2 the command line is wrong.
 enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
+
+/// How long a changing command waits for another one, by default.
+constexpr int defaultLockWait = 10;
 
 /// What a run of one command works with.
 class Session
@@ -35,26 +41,40 @@ public:
 
     /// Sets the collection from --file or to the user's own.
     int chooseCollection();
+    /// Reports what is done, unless --quiet.
+    void report(const QString &line) const;
     QString collection() const { return m_collection; }
     VelBookmarkManager *manager() const { return m_manager; }
 
     /// Refuses a file that would not load as a collection.
     int checkBookmarkFile(const QString &path) const;
-    /// Opens the manager of the collection, once checked.
-    int openCollection(bool mustExist);
+    /// Opens the manager of the collection, once checked. A command that
+    /// changes it takes the collection's lock first and holds it until the
+    /// session ends, so that its read, change and save are one step.
+    int openCollection(bool mustExist, bool changes);
     /// The folder at @p address, which @p option gave.
     int resolveFolder(const QString &address, const QString &option, VelBookmarkGroup *folder);
+    /// The node at @p address (a folder, bookmark or separator; "/" is the
+    /// top level).
+    int resolveNode(const QString &address, VelBookmark *node);
     /// Saves through the manager and turns a failure into an exit status.
     int saveCollection(const VelBookmarkGroup &changed);
 
 private:
+    int lockCollection();
+
     const QCommandLineParser &m_parser;
     LogCapture &m_log;
     QString m_collection;
     bool m_explicitFile = false;
     VelBookmarkManager *m_manager = nullptr;
     QString m_saveError;
+    std::unique_ptr<QLockFile> m_lock;
 };
+
+/// Whether two paths name one file (also through links, or the one that is
+/// still to be made).
+bool sameFile(const QString &first, const QString &second);
 
 /// An option that only some commands take.
 struct CommandOption

@@ -1,22 +1,15 @@
-// velbookmarks: the commands, one handler each, and the table that names them.
-#include "cli.h"
+// velbookmarks: the command table and the commands that read or add.
 #include "formats.h"
+#include "handlers.h"
 #include "output.h"
 
 #include <VelBookmark>
-#include <VelBookmarkDomBuilder>
-#include <VelBookmarkExporterBase>
 #include <VelBookmarkGroupTraverser>
-#include <VelBookmarkImporterBase>
 #include <VelBookmarkManager>
 
-#include <QDir>
 #include <QDomElement>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
-
-#include <memory>
+#include <QJsonArray>
+#include <QRegularExpression>
 
 namespace VelTool {
 
@@ -34,8 +27,7 @@ public:
 
     void visit(const VelBookmark &bookmark) override
     {
-        if (!bookmark.isSeparator()
-            && bookmark.internalElement().attribute(QStringLiteral("href")) == m_href)
+        if (!bookmark.isSeparator() && storedUrl(bookmark) == m_href)
             ++count;
     }
 
@@ -45,166 +37,96 @@ private:
     const QString m_href;
 };
 
-int list(Session &session, const QStringList &)
+} // namespace
+
+int parseUrl(Session &session, const QString &text, QUrl *url)
 {
-    if (const int status = session.openCollection(true))
+    *url = QUrl(text, QUrl::TolerantMode);
+    if (text.isEmpty() || !url->isValid())
+        return session.usage(QStringLiteral("invalid URL '%1': %2").arg(text, url->errorString()));
+    if (url->scheme().isEmpty())
+        return session.usage(
+            QStringLiteral("the URL '%1' has no scheme (such as https:)").arg(text));
+    return Success;
+}
+
+int listCommand(Session &session, const QStringList &arguments)
+{
+    const QString address = arguments.value(0);
+    if (const int status = session.openCollection(true, false))
         return status;
+    VelBookmark top;
+    if (const int status = session.resolveNode(address, &top))
+        return status;
+    const bool json = session.isSet(QStringLiteral("json"));
+    QJsonArray nodes;
     QTextStream &out = standardOutput();
-    TreePrinter printer(out);
-    printer.traverse(session.manager()->root());
+    // The node itself for a bookmark or separator, the contents for a folder.
+    const QString topAddress = top == session.manager()->root()
+        ? QString()
+        : (address.endsWith(QLatin1Char('/')) ? address.chopped(1) : address);
+    const int baseDepth = topAddress.count(QLatin1Char('/'));
+    const auto print = [&](const VelBookmark &node, const QString &nodeAddress, int depth) {
+        if (json)
+            nodes.append(nodeJson(node, nodeAddress, depth));
+        else
+            out << nodeLine(node, nodeAddress, depth - baseDepth) << '\n';
+    };
+    if (top.isGroup())
+        walk(top.toGroup(), topAddress, print);
+    else
+        print(top, topAddress, baseDepth - 1);
+    if (json)
+        printJson(out, nodes);
     out.flush();
     return Success;
 }
 
-int importFile(Session &session, const QStringList &arguments)
+int findCommand(Session &session, const QStringList &arguments)
 {
-    const QString &key = arguments.at(0);
-    const QString &source = arguments.at(1);
-    const Format *format = findFormat(key);
-    if (!format || !format->makeImporter) {
-        return session.fail(
-            source,
-            QStringLiteral("unknown import format '%1' (known: %2)").arg(key, importKeys()));
-    }
-
-    const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists())
-        return session.fail(source, QStringLiteral("cannot read: No such file or directory"));
-    const bool isXbel = key == QLatin1String("xbel");
-    if (format->directory) {
-        if (!sourceInfo.isDir())
-            return session.fail(source,
-                                QStringLiteral("not a directory (ie favourites are a folder)"));
-        if (!sourceInfo.isReadable() || !sourceInfo.isExecutable())
-            return session.fail(source, QStringLiteral("cannot read: Permission denied"));
-    } else if (isXbel) {
-        if (const int status = session.checkBookmarkFile(source))
-            return status;
+    const QString &text = arguments.at(0);
+    QRegularExpression pattern;
+    if (session.isSet(QStringLiteral("regex"))) {
+        pattern = QRegularExpression(text, QRegularExpression::CaseInsensitiveOption);
+        if (!pattern.isValid())
+            return session.usage(QStringLiteral("invalid regular expression '%1': %2")
+                                     .arg(text, pattern.errorString()));
     } else {
-        if (sourceInfo.isDir())
-            return session.fail(source, QStringLiteral("cannot read: Is a directory"));
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return session.fail(source, QStringLiteral("cannot read: %1").arg(file.errorString()));
+        pattern = QRegularExpression(QRegularExpression::escape(text),
+                                     QRegularExpression::CaseInsensitiveOption);
     }
-
-    if (const int status = session.openCollection(false))
-        return status;
-    // Walking a tree while the builder appends to it would never end.
-    if (isXbel) {
-        const QString canonicalSource = sourceInfo.canonicalFilePath();
-        if (canonicalSource == QFileInfo(session.collection()).canonicalFilePath()
-            || canonicalSource == QFileInfo(session.manager()->path()).canonicalFilePath())
-            return session.fail(source, QStringLiteral("is the collection itself"));
-    }
-    VelBookmarkGroup folder;
-    if (const int status = session.resolveFolder(session.value(QStringLiteral("into")),
-                                                 QStringLiteral("--into"), &folder))
+    if (const int status = session.openCollection(true, false))
         return status;
 
-    const NodeCounter before(folder);
-    {
-        std::unique_ptr<VelBookmarkImporterBase> importer(format->makeImporter());
-        VelBookmarkDomBuilder builder(folder, session.manager());
-        importer->setSourceFile(source);
-        builder.connectImporter(importer.get());
-        importer->parse();
-    }
-    const NodeCounter after(folder);
-
-    if (const int status = session.saveCollection(folder))
-        return status;
-    printLine(
-        standardOutput(),
-        QStringLiteral("Imported %1 (%2) from %3")
-            .arg(counted(after.total() - before.total(), "node", "nodes"),
-                 countedKinds(after.bookmarks - before.bookmarks, after.folders - before.folders,
-                              after.separators - before.separators),
-                 source));
+    const bool json = session.isSet(QStringLiteral("json"));
+    QJsonArray nodes;
+    QTextStream &out = standardOutput();
+    walk(session.manager()->root(), QString(),
+         [&](const VelBookmark &node, const QString &address, int depth) {
+             if (node.isSeparator())
+                 return;
+             if (!pattern.match(node.fullText()).hasMatch()
+                 && (node.isGroup() || !pattern.match(storedUrl(node)).hasMatch()))
+                 return;
+             if (json)
+                 nodes.append(nodeJson(node, address, depth));
+             else
+                 out << nodeLine(node, address, 0) << '\n';
+         });
+    if (json)
+        printJson(out, nodes);
+    out.flush();
     return Success;
 }
 
-int exportFile(Session &session, const QStringList &arguments)
+int addCommand(Session &session, const QStringList &arguments)
 {
-    const QString &key = arguments.at(0);
-    const QString &target = arguments.at(1);
-    const Format *format = findFormat(key);
-    if (!format || !format->makeExporter) {
-        return session.fail(
-            target,
-            QStringLiteral("unknown export format '%1' (known: %2)").arg(key, exportKeys()));
-    }
-    if (const int status = session.openCollection(true))
+    QUrl url;
+    if (const int status = parseUrl(session, arguments.at(0), &url))
         return status;
-    VelBookmarkGroup folder;
-    if (const int status = session.resolveFolder(session.value(QStringLiteral("from")),
-                                                 QStringLiteral("--from"), &folder))
-        return status;
-
-    const QFileInfo targetInfo(target);
-    bool createdTarget = false;
-    const QString netscapeBackup = target + QLatin1String(".beforevel");
-    const bool hadNetscapeBackup = QFileInfo::exists(netscapeBackup);
-    if (format->directory) {
-        if (targetInfo.exists() && !targetInfo.isDir())
-            return session.fail(target,
-                                QStringLiteral("not a directory (ie favourites are a folder)"));
-        if (!QDir().mkpath(target))
-            return session.fail(target, QStringLiteral("cannot create the directory"));
-    } else {
-        if (targetInfo.isDir())
-            return session.fail(target, QStringLiteral("cannot write: Is a directory"));
-        if (!targetInfo.exists()) {
-            // The Netscape writer only replaces a browser's existing file;
-            // the tool's user asks for a new one, so it is created here.
-            QFile file(target);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                return session.fail(target,
-                                    QStringLiteral("cannot write: %1").arg(file.errorString()));
-            createdTarget = true;
-        }
-    }
-
-    session.log().clearCriticals();
-    {
-        std::unique_ptr<VelBookmarkExporterBase> exporter(format->makeExporter(target));
-        exporter->write(folder);
-    }
-    const bool failed = !session.log().criticals().isEmpty();
-
-    if (createdTarget) {
-        // The writer keeps the previous file as "<target>.beforevel"; the
-        // previous file was only the empty one made above.
-        if (!hadNetscapeBackup && QFileInfo(netscapeBackup).size() == 0)
-            QFile::remove(netscapeBackup);
-        if (failed && QFileInfo(target).size() == 0)
-            QFile::remove(target);
-    }
-    if (failed)
-        return session.fail(target, QStringLiteral("cannot write the export"));
-
-    const NodeCounter written(folder);
-    printLine(standardOutput(),
-              QStringLiteral("Exported %1 (%2) to %3")
-                  .arg(counted(written.total(), "node", "nodes"),
-                       countedKinds(written.bookmarks, written.folders, written.separators),
-                       target));
-    return Success;
-}
-
-int add(Session &session, const QStringList &arguments)
-{
-    const QString &urlText = arguments.at(0);
     const QString title = arguments.value(1);
-    const QUrl url(urlText, QUrl::TolerantMode);
-    if (urlText.isEmpty() || !url.isValid())
-        return session.usage(
-            QStringLiteral("invalid URL '%1': %2").arg(urlText, url.errorString()));
-    if (url.scheme().isEmpty())
-        return session.usage(
-            QStringLiteral("the URL '%1' has no scheme (such as https:)").arg(urlText));
 
-    if (const int status = session.openCollection(false))
+    if (const int status = session.openCollection(false, true))
         return status;
     VelBookmarkGroup folder;
     if (const int status = session.resolveFolder(session.value(QStringLiteral("into")),
@@ -215,14 +137,14 @@ int add(Session &session, const QStringList &arguments)
     const VelBookmark bookmark = folder.addBookmark(text, url, QString());
     if (const int status = session.saveCollection(folder))
         return status;
-    printLine(standardOutput(), QStringLiteral("Added %1 \"%2\"").arg(bookmark.address(), text));
+    session.report(QStringLiteral("Added %1 %2").arg(bookmark.address(), quoted(text)));
     return Success;
 }
 
-int visit(Session &session, const QStringList &arguments)
+int visitCommand(Session &session, const QStringList &arguments)
 {
     const QString &url = arguments.at(0);
-    if (const int status = session.openCollection(true))
+    if (const int status = session.openCollection(true, true))
         return status;
 
     // Bookmarks keep their URL as stored; one added with "add" stores the
@@ -240,21 +162,28 @@ int visit(Session &session, const QStringList &arguments)
     const HrefCounter matching(root, key);
     if (const int status = session.saveCollection(root))
         return status;
-    printLine(standardOutput(),
-              QStringLiteral("Recorded a visit on %1 of %2")
-                  .arg(counted(matching.count, "bookmark", "bookmarks"), key));
+    session.report(QStringLiteral("Recorded a visit on %1 of %2")
+                       .arg(counted(matching.count, "bookmark", "bookmarks"), key));
     return Success;
 }
-
-} // namespace
 
 const QVector<CommandOption> &commandOptions()
 {
     static const QVector<CommandOption> table {
         { QStringLiteral("into"), QStringLiteral("ADDRESS"),
-          QStringLiteral("Folder that import and add put their bookmarks in (default: /).") },
+          QStringLiteral("Folder that import, add, mkdir and move put nodes in (default: /).") },
         { QStringLiteral("from"), QStringLiteral("ADDRESS"),
           QStringLiteral("Folder that export writes (default: /).") },
+        { QStringLiteral("at"), QStringLiteral("N"),
+          QStringLiteral("Position that move puts the node at (default: the end).") },
+        { QStringLiteral("json"), QString(),
+          QStringLiteral("list and find: print one JSON array of nodes.") },
+        { QStringLiteral("regex"), QString(),
+          QStringLiteral("find: TEXT is a regular expression.") },
+        { QStringLiteral("dedupe"), QString(),
+          QStringLiteral("import: skip URLs the collection already holds.") },
+        { QStringLiteral("dry-run"), QString(),
+          QStringLiteral("dedupe: say what would go, change nothing.") },
     };
     return table;
 }
@@ -264,43 +193,98 @@ const QVector<Command> &commands()
     static const QVector<Command> table {
         { QStringLiteral("list"),
           0,
-          0,
-          {},
-          QStringLiteral("list"),
-          QStringLiteral("Print the tree: address, kind, title and URL of every node,\n"
-                         "indented by depth."),
-          &list },
-        { QStringLiteral("import"),
-          2,
-          2,
-          { QStringLiteral("into") },
-          QStringLiteral("import FORMAT SOURCE [--into ADDRESS]"),
-          QStringLiteral("Read a foreign bookmark file (for \"ie\", a favourites folder) into\n"
-                         "the folder at ADDRESS. FORMAT: %1.")
-              .arg(importKeys()),
-          &importFile },
-        { QStringLiteral("export"),
-          2,
-          2,
-          { QStringLiteral("from") },
-          QStringLiteral("export FORMAT TARGET [--from ADDRESS]"),
-          QStringLiteral("Write the children of the folder at ADDRESS.\nFORMAT: %1.")
-              .arg(exportKeys()),
-          &exportFile },
+          1,
+          { QStringLiteral("json") },
+          QStringLiteral("list [ADDRESS] [--json]"),
+          QStringLiteral("Print the tree (or what is in the folder at ADDRESS): address,\n"
+                         "kind, title and URL of every node, indented by depth."),
+          &listCommand },
+        { QStringLiteral("find"),
+          1,
+          1,
+          { QStringLiteral("regex"), QStringLiteral("json") },
+          QStringLiteral("find TEXT [--regex] [--json]"),
+          QStringLiteral("Print the bookmarks and folders whose title or URL contains TEXT,\n"
+                         "ignoring case (with --regex, matches the expression TEXT)."),
+          &findCommand },
         { QStringLiteral("add"),
           1,
           2,
           { QStringLiteral("into") },
           QStringLiteral("add URL [TITLE] [--into ADDRESS]"),
           QStringLiteral("Add a bookmark at the end of the folder at ADDRESS."),
-          &add },
+          &addCommand },
+        { QStringLiteral("mkdir"),
+          1,
+          1,
+          { QStringLiteral("into") },
+          QStringLiteral("mkdir TITLE [--into ADDRESS]"),
+          QStringLiteral("Add a folder at the end of the folder at ADDRESS."),
+          &mkdirCommand },
+        { QStringLiteral("remove"),
+          1,
+          std::numeric_limits<int>::max(),
+          {},
+          QStringLiteral("remove ADDRESS..."),
+          QStringLiteral("Remove the nodes at the addresses (a folder with its contents),\n"
+                         "and print what went."),
+          &removeCommand },
+        { QStringLiteral("move"),
+          1,
+          1,
+          { QStringLiteral("into"), QStringLiteral("at") },
+          QStringLiteral("move ADDRESS --into FOLDER [--at N]"),
+          QStringLiteral("Move the node at ADDRESS into the folder at FOLDER, at position N\n"
+                         "(0 is the first; default: the end)."),
+          &moveCommand },
+        { QStringLiteral("rename"),
+          2,
+          2,
+          {},
+          QStringLiteral("rename ADDRESS TITLE"),
+          QStringLiteral("Give the bookmark or folder at ADDRESS a new title."),
+          &renameCommand },
+        { QStringLiteral("set-url"),
+          2,
+          2,
+          {},
+          QStringLiteral("set-url ADDRESS URL"),
+          QStringLiteral("Give the bookmark at ADDRESS a new URL."),
+          &setUrlCommand },
         { QStringLiteral("visit"),
           1,
           1,
           {},
           QStringLiteral("visit URL"),
           QStringLiteral("Record a visit on every bookmark of URL."),
-          &visit },
+          &visitCommand },
+        { QStringLiteral("dedupe"),
+          0,
+          0,
+          { QStringLiteral("dry-run") },
+          QStringLiteral("dedupe [--dry-run]"),
+          QStringLiteral("Remove bookmarks whose URL text an earlier bookmark has (the first\n"
+                         "in document order stays)."),
+          &dedupeCommand },
+        { QStringLiteral("import"),
+          1,
+          2,
+          { QStringLiteral("into"), QStringLiteral("dedupe") },
+          QStringLiteral("import [FORMAT] SOURCE [--into ADDRESS] [--dedupe]"),
+          QStringLiteral("Read a foreign bookmark file (for \"ie\", a favourites folder) into\n"
+                         "the folder at ADDRESS. FORMAT: auto (the default: judged by the\n"
+                         "content), %1.")
+              .arg(importKeys()),
+          &importCommand },
+        { QStringLiteral("export"),
+          2,
+          2,
+          { QStringLiteral("from") },
+          QStringLiteral("export FORMAT TARGET [--from ADDRESS]"),
+          QStringLiteral("Write the children of the folder at ADDRESS; TARGET - is standard\n"
+                         "output. FORMAT: %1.")
+              .arg(exportKeys()),
+          &exportCommand },
         { QStringLiteral("help"),
           0,
           0,
@@ -318,7 +302,17 @@ QString helpEpilogue()
         "The collection is the user's own ($XDG_DATA_HOME/tavrin/bookmarks.xml) unless\n"
         "--file names another. An address names a node by position, as \"list\" shows\n"
         "it: /0 is the first node of the top level, /0/2 the third node inside it, and\n"
-        "/ (or an empty address) is the top level itself, the default.\n"
+        "/ (or an empty address) is the top level itself, the default. Addresses\n"
+        "printed after a change are those after it; removed nodes are named by the\n"
+        "address they had.\n"
+        "\n"
+        "Commands that change the collection wait for one another (see --wait).\n"
+        "\n"
+        "Examples:\n"
+        "  velbookmarks import ~/bookmarks.html --into /2\n"
+        "  velbookmarks find --json debian\n"
+        "  velbookmarks move /4 --into /0 --at 0\n"
+        "  velbookmarks export mozilla - --from /0 > work.html\n"
         "\n"
         "Exit status: 0 on success, 1 when the work failed, 2 for a wrong command line.\n");
 }

@@ -2,8 +2,9 @@
 // the command line, on the library's public API only.
 //
 // Exit status: 0 on success, 1 when the work failed (a file that cannot be
-// read or saved, an address that names no folder, an unknown format), 2 when
-// the command line itself is wrong. Every failure is reported on stderr as
+// read or saved, an address that names no folder, a file of no known
+// format), 2 when the command line itself is wrong (an unknown format key
+// too). Every failure is reported on stderr as
 // "velbookmarks: <file>: <problem>".
 #include "cli.h"
 #include "output.h"
@@ -16,6 +17,5 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(VelTool::toolName));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELBOOKMARKS_VERSION));
-    qSetMessagePattern(QStringLiteral("%{if-category}%{category}: %{endif}%{message}"));
     return VelTool::run(QCoreApplication::arguments());
 }

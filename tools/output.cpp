@@ -2,10 +2,21 @@
 
 #include <VelBookmark>
 
+#include <QDateTime>
 #include <QDomElement>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QVector>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace VelTool {
 
@@ -49,37 +60,225 @@ void NodeCounter::visit(const VelBookmark &bookmark)
         ++bookmarks;
 }
 
-TreePrinter::TreePrinter(QTextStream &out)
-    : m_out(out)
+void walk(const VelBookmarkGroup &folder, const QString &folderAddress,
+          const std::function<void(const VelBookmark &, const QString &, int)> &visit)
 {
-}
-
-void TreePrinter::visit(const VelBookmark &bookmark)
-{
-    if (bookmark.isSeparator()) {
-        print(bookmark, QStringLiteral("separator"));
-    } else {
-        // The stored text, not a re-encoded form: it is what "visit"
-        // compares against.
-        print(bookmark, QStringLiteral("bookmark"),
-              bookmark.internalElement().attribute(QStringLiteral("href")));
+    struct Level
+    {
+        VelBookmarkGroup group;
+        VelBookmark node;
+        QString address;
+        int position;
+    };
+    // Iterative: collections may nest as deep as the library allows.
+    QVector<Level> stack;
+    stack.append({ folder, folder.first(), folderAddress, 0 });
+    const int baseDepth = folderAddress.count(QLatin1Char('/'));
+    while (!stack.isEmpty()) {
+        Level &level = stack.last();
+        if (level.node.isNull()) {
+            stack.removeLast();
+            continue;
+        }
+        const VelBookmark node = level.node;
+        const QString address = level.address + QLatin1Char('/') + QString::number(level.position);
+        level.node = level.group.next(node);
+        ++level.position;
+        visit(node, address, baseDepth + stack.size() - 1);
+        if (node.isGroup()) {
+            const VelBookmarkGroup group = node.toGroup();
+            stack.append({ group, group.first(), address, 0 });
+        }
     }
 }
 
-void TreePrinter::visitEnter(const VelBookmarkGroup &group)
+QString kindOf(const VelBookmark &node)
 {
-    print(group, QStringLiteral("folder"));
-    ++m_depth;
+    if (node.isGroup())
+        return QStringLiteral("folder");
+    if (node.isSeparator())
+        return QStringLiteral("separator");
+    return QStringLiteral("bookmark");
 }
 
-void TreePrinter::print(const VelBookmark &node, const QString &kind, const QString &url)
+QString storedUrl(const VelBookmark &node)
 {
-    m_out << QString(m_depth * 2, QLatin1Char(' ')) << node.address() << ' ' << kind;
+    return node.internalElement().attribute(QStringLiteral("href"));
+}
+
+namespace {
+
+QString escaped(const QString &text, bool quotes)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (quotes && (c == QLatin1Char('"') || c == QLatin1Char('\\'))) {
+            result += QLatin1Char('\\');
+            result += c;
+        } else if (u == '\n') {
+            result += QLatin1String("\\n");
+        } else if (u == '\t') {
+            result += QLatin1String("\\t");
+        } else if (u == '\r') {
+            result += QLatin1String("\\r");
+        } else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029) {
+            result += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+QJsonValue timeValue(const VelBookmark &node, const QString &key)
+{
+    bool ok = false;
+    const qint64 seconds = node.metaDataItem(key).toLongLong(&ok);
+    if (!ok)
+        return QJsonValue::Null;
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
+}
+
+} // namespace
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + escaped(text, true) + QLatin1Char('"');
+}
+
+QString escapedUrl(const QString &url)
+{
+    return escaped(url, false);
+}
+
+QString nodeLine(const VelBookmark &node, const QString &address, int indent)
+{
+    QString line
+        = QString(indent * 2, QLatin1Char(' ')) + address + QLatin1Char(' ') + kindOf(node);
     if (!node.isSeparator())
-        m_out << " \"" << node.fullText() << '"';
-    if (!url.isNull())
-        m_out << ' ' << url;
-    m_out << '\n';
+        line += QLatin1Char(' ') + quoted(node.fullText());
+    if (!node.isGroup() && !node.isSeparator())
+        line += QLatin1Char(' ') + escapedUrl(storedUrl(node));
+    return line;
+}
+
+QJsonObject nodeJson(const VelBookmark &node, const QString &address, int depth)
+{
+    const bool isBookmark = !node.isGroup() && !node.isSeparator();
+    QJsonObject object;
+    object.insert(QStringLiteral("address"), address);
+    object.insert(QStringLiteral("kind"), kindOf(node));
+    object.insert(QStringLiteral("title"),
+                  node.isSeparator() ? QJsonValue(QJsonValue::Null) : node.fullText());
+    object.insert(QStringLiteral("url"),
+                  isBookmark ? QJsonValue(storedUrl(node)) : QJsonValue(QJsonValue::Null));
+    const QString description = node.isSeparator() ? QString() : node.description();
+    object.insert(QStringLiteral("description"),
+                  description.isEmpty() ? QJsonValue(QJsonValue::Null) : description);
+    object.insert(QStringLiteral("added"),
+                  isBookmark ? timeValue(node, QStringLiteral("time_added")) : QJsonValue::Null);
+    object.insert(QStringLiteral("visited"),
+                  isBookmark ? timeValue(node, QStringLiteral("time_visited")) : QJsonValue::Null);
+    object.insert(QStringLiteral("depth"), depth);
+    return object;
+}
+
+void printJson(QTextStream &out, const QJsonArray &nodes)
+{
+    // JSON is UTF-8 whatever the locale's codec, which the stream would use.
+    out.flush();
+    const QByteArray json = QJsonDocument(nodes).toJson(QJsonDocument::Indented);
+    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    std::fflush(stdout);
+}
+
+Progress::Progress(const QString &what, bool enabled)
+    : m_what(what)
+    , m_enabled(enabled && onTerminal())
+{
+    m_timer.start();
+}
+
+Progress::~Progress()
+{
+    if (m_shown) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+}
+
+void Progress::step(int items)
+{
+    m_done += items;
+    if (!m_enabled)
+        return;
+    const qint64 elapsed = m_timer.elapsed();
+    if (elapsed < 1000 || elapsed - m_lastShown < 100)
+        return;
+    m_lastShown = elapsed;
+    show();
+}
+
+void Progress::show()
+{
+    const qint64 rate = m_done * 1000 / qMax<qint64>(1, m_timer.elapsed());
+    const QString line = QStringLiteral("\r\033[K%1: %2: %3 items, %4/s")
+                             .arg(QLatin1String(toolName), m_what)
+                             .arg(m_done)
+                             .arg(rate);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    m_shown = true;
+}
+
+bool Progress::onTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr));
+#else
+    return isatty(STDERR_FILENO);
+#endif
+}
+
+Ticker::Ticker(const QString &what, bool enabled)
+{
+    if (!enabled || !Progress::onTerminal())
+        return;
+    const QByteArray prefix
+        = QStringLiteral("\r\033[K%1: %2: ").arg(QLatin1String(toolName), what).toLocal8Bit();
+    m_thread = std::thread([this, prefix] {
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stop.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
+            return;
+        do {
+            const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count()
+                / 100;
+            std::fprintf(stderr, "%s%lld.%lld s", prefix.constData(), tenths / 10, tenths % 10);
+            std::fflush(stderr);
+            m_shown = true;
+        } while (!m_stop.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; }));
+    });
+}
+
+Ticker::~Ticker()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_stop.notify_all();
+    m_thread.join();
+    if (m_shown) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
 }
 
 namespace {
@@ -101,17 +300,48 @@ LogCapture::~LogCapture()
     s_activeCapture = m_outer;
 }
 
+void LogCapture::setVerbosity(Verbosity verbosity)
+{
+    m_verbosity = verbosity;
+    // The library's debug messages are off unless a rule switches them on.
+    if (verbosity == Verbose)
+        QLoggingCategory::setFilterRules(QStringLiteral("vel.bookmarks.debug=true"));
+}
+
 void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     LogCapture *capture = s_activeCapture;
-    if (capture && type == QtCriticalMsg && context.category
-        && qstrcmp(context.category, "vel.bookmarks") == 0)
+    const bool fromLibrary = context.category && qstrcmp(context.category, "vel.bookmarks") == 0;
+    if (capture && type == QtCriticalMsg && fromLibrary)
         capture->m_criticals.append(message);
-    if (capture && capture->m_previous) {
-        capture->m_previous(type, context, message);
-    } else {
-        const QString line = qFormatLogMessage(type, context, message);
-        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+
+    const Verbosity verbosity = capture ? capture->m_verbosity : Normal;
+    const char *level = nullptr;
+    switch (type) {
+    case QtDebugMsg:
+    case QtInfoMsg:
+        if (verbosity == Verbose)
+            level = type == QtDebugMsg ? "debug" : "info";
+        break;
+    case QtWarningMsg:
+        if (verbosity != Quiet)
+            level = "warning";
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        level = "error";
+        break;
+    }
+    if (level) {
+        QString line
+            = QStringLiteral("%1: %2: ").arg(QLatin1String(toolName), QLatin1String(level));
+        // Only the messages of Qt itself need saying where they come from.
+        if (context.category && !fromLibrary && qstrcmp(context.category, "default") != 0)
+            line += QLatin1String(context.category) + QLatin1String(": ");
+        line += message;
+        QTextStream &err = standardError();
+        err << line << '\n';
+        err.flush();
     }
     if (type == QtFatalMsg)
         std::abort();

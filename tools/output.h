@@ -5,10 +5,18 @@
 #include <VelBookmarkGroup>
 #include <VelBookmarkGroupTraverser>
 
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <QtGlobal>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace VelTool {
 
@@ -39,38 +47,108 @@ public:
     int separators = 0;
 };
 
-/// Prints one line per node, indented by depth: address, kind, title, URL.
-class TreePrinter : public VelBookmarkGroupTraverser
+/**
+ * Calls @p visit for every node below @p folder in document order, with the
+ * node's address and depth (0 on the top level).
+ *
+ * Addresses are counted while walking, the same strings as
+ * VelBookmark::address() gives, which would walk back over every earlier
+ * sibling for every node of a wide folder.
+ */
+void walk(
+    const VelBookmarkGroup &folder, const QString &folderAddress,
+    const std::function<void(const VelBookmark &node, const QString &address, int depth)> &visit);
+
+/// "folder", "bookmark" or "separator".
+QString kindOf(const VelBookmark &node);
+/// The URL text as stored, which is what "visit" and "dedupe" compare.
+QString storedUrl(const VelBookmark &node);
+/// A title between double quotes, with quotes, backslashes and control
+/// characters escaped, so that one node is always one line.
+QString quoted(const QString &text);
+/// A URL with control characters escaped (it is the last field of a line).
+QString escapedUrl(const QString &url);
+
+/// One line of the listing: "ADDRESS KIND "TITLE" URL", indented by depth.
+QString nodeLine(const VelBookmark &node, const QString &address, int indent);
+/// The node as a JSON object: address, kind, title, url, description,
+/// added, visited, depth.
+QJsonObject nodeJson(const VelBookmark &node, const QString &address, int depth);
+/// Writes @p nodes as one JSON array.
+void printJson(QTextStream &out, const QJsonArray &nodes);
+
+/**
+ * A progress line on stderr for long work: shown only on a terminal, and only
+ * once the work has run for about a second; it is cleared when done.
+ */
+class Progress
 {
 public:
-    explicit TreePrinter(QTextStream &out);
+    Progress(const QString &what, bool enabled);
+    ~Progress();
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
 
-    void visit(const VelBookmark &bookmark) override;
-    void visitEnter(const VelBookmarkGroup &group) override;
-    void visitLeave(const VelBookmarkGroup &) override { --m_depth; }
+    /// Counts @p items more done.
+    void step(int items = 1);
+
+    /// Whether stderr is a terminal.
+    static bool onTerminal();
 
 private:
-    void print(const VelBookmark &node, const QString &kind, const QString &url = QString());
+    void show();
 
-    QTextStream &m_out;
-    int m_depth = 0;
+    QString m_what;
+    bool m_enabled;
+    bool m_shown = false;
+    qint64 m_done = 0;
+    qint64 m_lastShown = 0;
+    QElapsedTimer m_timer;
 };
 
 /**
- * Watches the library's log for as long as it lives.
+ * Keeps a line with the elapsed time on stderr while one long call that
+ * reports nothing runs (an exporter writes a whole tree in one call), on a
+ * terminal and after about a second.
+ */
+class Ticker
+{
+public:
+    Ticker(const QString &what, bool enabled);
+    ~Ticker();
+    Ticker(const Ticker &) = delete;
+    Ticker &operator=(const Ticker &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_done = false;
+    bool m_shown = false;
+    std::thread m_thread;
+};
+
+/**
+ * Takes over Qt's log for as long as it lives.
  *
  * The library reports failed writes of its exporters only in its log, at
- * critical level; the tool counts them to turn them into an exit status.
- * Every message still reaches stderr through the handler that was installed
- * before. Captures nest: the innermost one sees the messages.
+ * critical level; the tool keeps them to turn them into an exit status.
+ * Messages reach stderr in the tool's own form ("velbookmarks: warning:
+ * ..."): warnings and above by default, debug and info messages only when
+ * verbose, errors only when quiet. Captures nest: the innermost one sees the
+ * messages, and the one before it is back when it goes.
  */
 class LogCapture
 {
 public:
+    enum Verbosity { Quiet, Normal, Verbose };
+
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
+
+    void setVerbosity(Verbosity verbosity);
+    Verbosity verbosity() const { return m_verbosity; }
 
     /// Forgets the critical messages seen so far.
     void clearCriticals() { m_criticals.clear(); }
@@ -82,6 +160,7 @@ private:
 
     QtMessageHandler m_previous = nullptr;
     LogCapture *m_outer = nullptr;
+    Verbosity m_verbosity = Normal;
     QStringList m_criticals;
 };
 
