@@ -66,21 +66,17 @@ int Session::checkBookmarkFile(const QString &path) const
     // An empty file is an empty collection, the same as a missing one.
     if (file.size() == 0)
         return Success;
-    // A streaming read: it checks the whole file without building a tree,
-    // so a file whose entities expand enormously costs time, not memory.
+    // The library's own rules (depth, entities, well-formedness): a file it
+    // would not read must not be treated as an empty collection here either.
+    QString reason;
+    if (!VelBookmarkManager::canReadFile(path, &reason))
+        return fail(path, QStringLiteral("not a bookmark file: %1").arg(reason));
     QXmlStreamReader reader(&file);
     reader.setNamespaceProcessing(false);
     QString rootTag;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && rootTag.isNull())
+    while (!reader.atEnd() && rootTag.isNull()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
             rootTag = reader.name().toString();
-    }
-    if (reader.hasError()) {
-        return fail(path,
-                    QStringLiteral("not a bookmark file: %1 (line %2, column %3)")
-                        .arg(reader.errorString())
-                        .arg(reader.lineNumber())
-                        .arg(reader.columnNumber()));
     }
     if (rootTag != QLatin1String("xbel")) {
         return fail(path,

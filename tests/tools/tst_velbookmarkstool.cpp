@@ -201,9 +201,13 @@ void TestVelBookmarksTool::help()
     QVERIFY(result.out.startsWith(QLatin1String("Usage: velbookmarks ")));
     // Each command's synopsis on a line of its own, as its usage error gives it.
     for (const char *synopsis :
-         { "\n  list\n", "\n  import FORMAT SOURCE [--into ADDRESS]\n",
+         { "\n  list [ADDRESS] [--json]\n", "\n  find TEXT [--regex] [--json]\n",
+           "\n  import [FORMAT] SOURCE [--into ADDRESS] [--dedupe]\n",
            "\n  export FORMAT TARGET [--from ADDRESS]\n", "\n  add URL [TITLE] [--into ADDRESS]\n",
-           "\n  visit URL\n", "--file <PATH>" })
+           "\n  mkdir TITLE [--into ADDRESS]\n", "\n  remove ADDRESS...\n",
+           "\n  move ADDRESS --into FOLDER [--at N]\n", "\n  rename ADDRESS TITLE\n",
+           "\n  set-url ADDRESS URL\n", "\n  dedupe [--dry-run]\n", "\n  visit URL\n",
+           "--file <PATH>", "--quiet", "--verbose", "--wait <SECONDS>", "Examples:" })
         QVERIFY2(result.out.contains(QLatin1String(synopsis)), synopsis);
 }
 
@@ -231,12 +235,78 @@ void TestVelBookmarksTool::usageErrors_data()
     QTest::newRow("--file without a value")
         << QStringList { QStringLiteral("list"), QStringLiteral("--file") }
         << QStringLiteral("file");
-    QTest::newRow("list with an argument")
-        << QStringList { QStringLiteral("list"), QStringLiteral("extra") }
+    QTest::newRow("list with two arguments")
+        << QStringList { QStringLiteral("list"), QStringLiteral("/0"), QStringLiteral("extra") }
         << QStringLiteral("usage: velbookmarks list");
+    QTest::newRow("list of a word")
+        << QStringList { QStringLiteral("list"), QStringLiteral("extra") }
+        << QStringLiteral("invalid address 'extra'");
     QTest::newRow("import without source")
-        << QStringList { QStringLiteral("import"), QStringLiteral("mozilla") }
-        << QStringLiteral("usage: velbookmarks import FORMAT SOURCE");
+        << QStringList { QStringLiteral("import") }
+        << QStringLiteral("usage: velbookmarks import [FORMAT] SOURCE");
+    // An unknown format key is a wrong command line, as a wrong command is.
+    const QString html = VelTest::testDataDir() + QLatin1String("/bookmarks.html");
+    QTest::newRow("unknown import format")
+        << QStringList { QStringLiteral("import"), QStringLiteral("html"), html }
+        << QStringLiteral("unknown import format 'html' (known: auto, netscape, mozilla, xbel, "
+                          "ie, opera)");
+    QTest::newRow("import format key in another case")
+        << QStringList { QStringLiteral("import"), QStringLiteral("Mozilla"), html }
+        << QStringLiteral("unknown import format 'Mozilla'");
+    QTest::newRow("unknown export format")
+        << QStringList { QStringLiteral("export"), QStringLiteral("html"), QStringLiteral("x.adr") }
+        << QStringLiteral("unknown export format 'html'");
+    QTest::newRow("xbel is not an export format")
+        << QStringList { QStringLiteral("export"), QStringLiteral("xbel"), QStringLiteral("x.adr") }
+        << QStringLiteral("unknown export format 'xbel'");
+    QTest::newRow("ie favourites to standard output")
+        << QStringList { QStringLiteral("export"), QStringLiteral("ie"), QStringLiteral("-") }
+        << QStringLiteral("cannot go to standard output");
+    QTest::newRow("remove without address")
+        << QStringList { QStringLiteral("remove") } << QStringLiteral("usage: velbookmarks remove");
+    QTest::newRow("remove a word")
+        << QStringList { QStringLiteral("remove"), QStringLiteral("/0"), QStringLiteral("first") }
+        << QStringLiteral("invalid address 'first'");
+    QTest::newRow("move without --into")
+        << QStringList { QStringLiteral("move"), QStringLiteral("/3") }
+        << QStringLiteral("move needs --into FOLDER");
+    QTest::newRow("move --at a word")
+        << QStringList { QStringLiteral("move"), QStringLiteral("/3"),   QStringLiteral("--into"),
+                         QStringLiteral("/0"),   QStringLiteral("--at"), QStringLiteral("end") }
+        << QStringLiteral("--at needs a position");
+    QTest::newRow("move --at negative")
+        << QStringList { QStringLiteral("move"), QStringLiteral("/3"), QStringLiteral("--into"),
+                         QStringLiteral("/0"), QStringLiteral("--at=-1") }
+        << QStringLiteral("--at needs a position");
+    QTest::newRow("--at on add") << QStringList { QStringLiteral("add"), url,
+                                                  QStringLiteral("--at"), QStringLiteral("0") }
+                                 << QStringLiteral("--at does not apply to add");
+    QTest::newRow("rename without title")
+        << QStringList { QStringLiteral("rename"), QStringLiteral("/3") }
+        << QStringLiteral("usage: velbookmarks rename ADDRESS TITLE");
+    QTest::newRow("set-url without scheme")
+        << QStringList { QStringLiteral("set-url"), QStringLiteral("/3"),
+                         QStringLiteral("example.com") }
+        << QStringLiteral("no scheme");
+    QTest::newRow("mkdir without title")
+        << QStringList { QStringLiteral("mkdir") } << QStringLiteral("usage: velbookmarks mkdir");
+    QTest::newRow("find with a broken expression")
+        << QStringList { QStringLiteral("find"), QStringLiteral("--regex"), QStringLiteral("(a") }
+        << QStringLiteral("invalid regular expression '(a'");
+    QTest::newRow("--json on add")
+        << QStringList { QStringLiteral("add"), url, QStringLiteral("--json") }
+        << QStringLiteral("--json does not apply to add");
+    QTest::newRow("--dry-run on remove")
+        << QStringList { QStringLiteral("remove"), QStringLiteral("/0"),
+                         QStringLiteral("--dry-run") }
+        << QStringLiteral("--dry-run does not apply to remove");
+    QTest::newRow("--quiet and --verbose")
+        << QStringList { QStringLiteral("list"), QStringLiteral("-q"), QStringLiteral("-v") }
+        << QStringLiteral("--quiet and --verbose exclude each other");
+    QTest::newRow("--wait a word")
+        << QStringList { QStringLiteral("add"), url, QStringLiteral("--wait"),
+                         QStringLiteral("long") }
+        << QStringLiteral("--wait needs a number of seconds");
     QTest::newRow("export with three arguments")
         << QStringList { QStringLiteral("export"), QStringLiteral("opera"), QStringLiteral("a"),
                          QStringLiteral("b") }
@@ -687,12 +757,6 @@ void TestVelBookmarksTool::importErrors_data()
     QTest::addColumn<QString>("message");
 
     const QString data = VelTest::testDataDir() + QLatin1Char('/');
-    QTest::newRow("unknown format")
-        << QStringLiteral("html") << data + QLatin1String("bookmarks.html")
-        << QStringLiteral("unknown import format 'html'");
-    QTest::newRow("format key in another case")
-        << QStringLiteral("Mozilla") << data + QLatin1String("bookmarks.html")
-        << QStringLiteral("unknown import format 'Mozilla'");
     QTest::newRow("missing source") << QStringLiteral("mozilla") << QStringLiteral("missing.html")
                                     << QStringLiteral("cannot read: No such file or directory");
     QTest::newRow("missing ie folder") << QStringLiteral("ie") << QStringLiteral("missing")
@@ -847,12 +911,6 @@ void TestVelBookmarksTool::exportErrors_data()
     QTest::addColumn<QString>("message");
 
     const QString fixture;
-    QTest::newRow("unknown format")
-        << fixture << QStringLiteral("html") << QStringLiteral("out.html")
-        << QStringLiteral("unknown export format 'html'");
-    QTest::newRow("xbel is not an export format")
-        << fixture << QStringLiteral("xbel") << QStringLiteral("out.xbel")
-        << QStringLiteral("unknown export format 'xbel'");
     QTest::newRow("target in a missing folder")
         << fixture << QStringLiteral("mozilla") << QStringLiteral("missing/out.html")
         << QStringLiteral("cannot write: ");
