@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QXmlStreamReader>
 
 namespace VelTool {
@@ -28,6 +30,12 @@ int Session::usage(const QString &problem) const
     printLine(standardError(),
               QStringLiteral("Try '%1 --help' for more information.").arg(QLatin1String(toolName)));
     return UsageError;
+}
+
+int Session::error(const QString &message) const
+{
+    printLine(standardError(), QStringLiteral("%1: %2").arg(QLatin1String(toolName), message));
+    return Failure;
 }
 
 int Session::fail(const QString &file, const QString &problem) const
@@ -141,8 +149,18 @@ int Session::lockCollection()
         : defaultLockWait;
     if (!waitOk || waitSeconds < 0)
         return usage(QStringLiteral("--wait needs a number of seconds"));
-    if (m_lock->tryLock(waitSeconds * 1000))
-        return Success;
+    // Polled in short steps rather than with tryLock(timeout), whose waits
+    // double up to seconds: twenty adds at once would queue for minutes.
+    QElapsedTimer waited;
+    waited.start();
+    for (int step = 0;; ++step) {
+        if (m_lock->tryLock(0))
+            return Success;
+        if (m_lock->error() != QLockFile::LockFailedError
+            || waited.elapsed() >= qint64(waitSeconds) * 1000)
+            break;
+        QThread::msleep(10 + (QCoreApplication::applicationPid() + step) % 20);
+    }
 
     const QLockFile::LockError error = m_lock->error();
     m_lock.reset();

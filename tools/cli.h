@@ -36,6 +36,8 @@ public:
 
     /// Reports a wrong command line; returns UsageError.
     int usage(const QString &problem) const;
+    /// Reports "velbookmarks: MESSAGE"; returns Failure.
+    int error(const QString &message) const;
     /// Reports "velbookmarks: FILE: PROBLEM"; returns Failure.
     int fail(const QString &file, const QString &problem) const;
 

@@ -149,9 +149,8 @@ int importCommand(Session &session, const QStringList &arguments)
     if (after.total() == before.total()) {
         const Format *actual = automatic ? format : detectFormat(source);
         if (!actual || actual->family != format->family) {
-            return session.fail(source,
-                                QStringLiteral("no bookmarks found in %1: is it %2 file?")
-                                    .arg(source, format->name));
+            return session.error(QStringLiteral("no bookmarks found in %1: is it %2 file?")
+                                     .arg(source, format->name));
         }
     }
     int skipped = 0;

@@ -10,9 +10,17 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,6 +123,30 @@ private Q_SLOTS:
 
     void saveFailure_data();
     void saveFailure();
+
+    void commands_data();
+    void commands();
+    void commandErrors_data();
+    void commandErrors();
+    void jsonOutput();
+    void escapedListing();
+    void quiet();
+    void libraryWarnings();
+
+    void autoDetection_data();
+    void autoDetection();
+    void corpusAutoDetection_data();
+    void corpusAutoDetection();
+    void importFindsNothing_data();
+    void importFindsNothing();
+
+    void exportToStandardOutput();
+    void exportOverCollectionRefused_data();
+    void exportOverCollectionRefused();
+
+    void concurrentAdds();
+    void staleLockIsTakenOver();
+    void heldLockTimesOut();
 
 private:
     Result run(const QStringList &arguments);
@@ -472,6 +504,26 @@ void TestVelBookmarksTool::malformedCollectionIsNotReplaced_data()
         << QStringLiteral("not a bookmark file: ");
     QTest::newRow("text") << QByteArray("just some notes\n")
                           << QStringLiteral("not a bookmark file: ");
+    // What the library refuses to read, the tool refuses with its reason.
+    QByteArray deep = "<xbel>";
+    for (int i = 0; i < 1001; ++i)
+        deep += "<folder>";
+    for (int i = 0; i < 1001; ++i)
+        deep += "</folder>";
+    deep += "</xbel>\n";
+    QTest::newRow("nested too deep")
+        << deep << QStringLiteral("not a bookmark file: nested deeper than 1000 levels");
+    QTest::newRow("parameter entity")
+        << QByteArray("<!DOCTYPE xbel [<!ENTITY % p \"x\">]>\n<xbel/>\n")
+        << QStringLiteral("not a bookmark file: would expand XML entities too far");
+    // Each reference stays below the XML reader's own limit; together they
+    // pass the library's bound.
+    QByteArray bomb = "<!DOCTYPE xbel [\n<!ENTITY a \"" + QByteArray(4000, 'a') + "\">\n]>\n<xbel>";
+    for (int i = 0; i < 300; ++i)
+        bomb += "<folder><title>&a;</title></folder>";
+    bomb += "</xbel>\n";
+    QTest::newRow("entities expanding too far")
+        << bomb << QStringLiteral("not a bookmark file: would expand XML entities too far");
     QTest::newRow("foreign document element")
         << QByteArray("<html><body>Not bookmarks</body></html>\n")
         << QStringLiteral("not a bookmark file: the document element is <html>, not <xbel>");
@@ -1098,6 +1150,793 @@ void TestVelBookmarksTool::saveFailure()
         QFile::setPermissions(m_dir->filePath(QStringLiteral("readonly")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                   | QFileDevice::ExeOwner);
+}
+
+// Commands on the collection fixture: what each prints, and the collection after it.
+
+void TestVelBookmarksTool::commands_data()
+{
+    QTest::addColumn<QList<QStringList>>("prepare");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("after");
+
+    const QString work = QStringLiteral("/0 folder \"Work\"\n");
+    const QString shared
+        = QStringLiteral("/0/0 bookmark \"Shared in work\" https://example.com/shared\n");
+    const QString twoLines
+        = QStringLiteral("/0/1 bookmark \"Two lines\" https://example.com/a%20b\n");
+    const QString top
+        = QStringLiteral("/3 bookmark \"Shared at top\" https://example.com/shared\n");
+    const QString other = QStringLiteral("/4 bookmark \"Other\" https://example.com/other\n");
+    const QList<QStringList> none;
+
+    QTest::newRow("find, ignoring case")
+        << none << QStringList { QStringLiteral("find"), QStringLiteral("SHARED") } << shared + top
+        << collectionListing;
+    QTest::newRow("find a folder and a bookmark by title")
+        << none << QStringList { QStringLiteral("find"), QStringLiteral("work") } << work + shared
+        << collectionListing;
+    QTest::newRow("find by the URL text")
+        << none << QStringList { QStringLiteral("find"), QStringLiteral("a%20b") } << twoLines
+        << collectionListing;
+    QTest::newRow("find --regex") << none
+                                  << QStringList { QStringLiteral("find"),
+                                                   QStringLiteral("--regex"),
+                                                   QStringLiteral("^two|OTHER$") }
+                                  << twoLines + other << collectionListing;
+    QTest::newRow("find nothing") << none
+                                  << QStringList { QStringLiteral("find"), QStringLiteral("zebra") }
+                                  << QString() << collectionListing;
+    QTest::newRow("list a folder")
+        << none << QStringList { QStringLiteral("list"), QStringLiteral("/0") } << shared + twoLines
+        << collectionListing;
+    QTest::newRow("list a bookmark")
+        << none << QStringList { QStringLiteral("list"), QStringLiteral("/3") } << top
+        << collectionListing;
+    QTest::newRow("list an empty folder")
+        << none << QStringList { QStringLiteral("list"), QStringLiteral("/2/") } << QString()
+        << collectionListing;
+
+    QTest::newRow("remove a bookmark")
+        << none << QStringList { QStringLiteral("remove"), QStringLiteral("/0/1") }
+        << QStringLiteral("Removed ") + twoLines
+        << QStringLiteral("/0 folder \"Work\"\n"
+                          "  /0/0 bookmark \"Shared in work\" https://example.com/shared\n"
+                          "/1 separator\n"
+                          "/2 folder \"Empty\"\n")
+            + top + other;
+    QTest::newRow("remove a folder with a node inside it, and more")
+        << none
+        << QStringList { QStringLiteral("remove"), QStringLiteral("/0"), QStringLiteral("/0/0"),
+                         QStringLiteral("/3"), QStringLiteral("/3") }
+        << QStringLiteral("Removed /0 folder \"Work\" with 2 nodes\nRemoved ") + top
+        << QStringLiteral("/0 separator\n"
+                          "/1 folder \"Empty\"\n"
+                          "/2 bookmark \"Other\" https://example.com/other\n");
+
+    QTest::newRow("move to the front of a folder")
+        << none
+        << QStringList { QStringLiteral("move"), QStringLiteral("/4"),   QStringLiteral("--into"),
+                         QStringLiteral("/0"),   QStringLiteral("--at"), QStringLiteral("0") }
+        << QStringLiteral("Moved \"Other\" to /0/0\n")
+        << QStringLiteral("/0 folder \"Work\"\n"
+                          "  /0/0 bookmark \"Other\" https://example.com/other\n"
+                          "  /0/1 bookmark \"Shared in work\" https://example.com/shared\n"
+                          "  /0/2 bookmark \"Two lines\" https://example.com/a%20b\n"
+                          "/1 separator\n"
+                          "/2 folder \"Empty\"\n"
+                          "/3 bookmark \"Shared at top\" https://example.com/shared\n");
+    QTest::newRow("move out to the end of the top level")
+        << none
+        << QStringList { QStringLiteral("move"), QStringLiteral("/0/0"), QStringLiteral("--into"),
+                         QStringLiteral("/") }
+        << QStringLiteral("Moved \"Shared in work\" to /5\n")
+        << QStringLiteral("/0 folder \"Work\"\n"
+                          "  /0/0 bookmark \"Two lines\" https://example.com/a%20b\n"
+                          "/1 separator\n"
+                          "/2 folder \"Empty\"\n")
+            + top + other
+            + QStringLiteral("/5 bookmark \"Shared in work\" https://example.com/shared\n");
+    // The address printed is the one after the move: the folder /2 is /1 then.
+    QTest::newRow("move a separator, the address after it")
+        << none
+        << QStringList { QStringLiteral("move"), QStringLiteral("/1"), QStringLiteral("--into"),
+                         QStringLiteral("/2") }
+        << QStringLiteral("Moved separator to /1/0\n")
+        << QStringLiteral("/0 folder \"Work\"\n") + QStringLiteral("  ") + shared
+            + QStringLiteral("  ") + twoLines
+            + QStringLiteral("/1 folder \"Empty\"\n"
+                             "  /1/0 separator\n"
+                             "/2 bookmark \"Shared at top\" https://example.com/shared\n"
+                             "/3 bookmark \"Other\" https://example.com/other\n");
+    QTest::newRow("move within its folder, to the end")
+        << none
+        << QStringList { QStringLiteral("move"), QStringLiteral("/0"),   QStringLiteral("--into"),
+                         QStringLiteral("/"),    QStringLiteral("--at"), QStringLiteral("4") }
+        << QStringLiteral("Moved \"Work\" to /4\n")
+        << QStringLiteral("/0 separator\n"
+                          "/1 folder \"Empty\"\n"
+                          "/2 bookmark \"Shared at top\" https://example.com/shared\n"
+                          "/3 bookmark \"Other\" https://example.com/other\n"
+                          "/4 folder \"Work\"\n"
+                          "  /4/0 bookmark \"Shared in work\" https://example.com/shared\n"
+                          "  /4/1 bookmark \"Two lines\" https://example.com/a%20b\n");
+
+    QString renamed = collectionListing;
+    renamed.replace(QStringLiteral("\"Empty\""), QStringLiteral("\"Still empty\""));
+    QTest::newRow("rename a folder")
+        << none
+        << QStringList { QStringLiteral("rename"), QStringLiteral("/2"),
+                         QStringLiteral("Still empty") }
+        << QStringLiteral("Renamed /2 to \"Still empty\"\n") << renamed;
+    QString newUrl = collectionListing;
+    newUrl.replace(QStringLiteral("example.com/other"), QStringLiteral("example.com/new%20path"));
+    QTest::newRow("set-url, stored as add stores it")
+        << none
+        << QStringList { QStringLiteral("set-url"), QStringLiteral("/4"),
+                         QStringLiteral("https://example.com/new path") }
+        << QStringLiteral("Set the URL of /4 \"Other\" to https://example.com/new%20path\n")
+        << newUrl;
+    QTest::newRow("mkdir in a folder")
+        << none
+        << QStringList { QStringLiteral("mkdir"), QStringLiteral("New"), QStringLiteral("--into"),
+                         QStringLiteral("/0") }
+        << QStringLiteral("Created folder /0/2 \"New\"\n")
+        << QStringLiteral("/0 folder \"Work\"\n  ") + shared + QStringLiteral("  ") + twoLines
+            + QStringLiteral("  /0/2 folder \"New\"\n")
+            + collectionListing.mid(collectionListing.indexOf(QLatin1String("/1 separator")));
+    QTest::newRow("mkdir at the top level")
+        << none << QStringList { QStringLiteral("mkdir"), QStringLiteral("Top") }
+        << QStringLiteral("Created folder /5 \"Top\"\n")
+        << collectionListing + QStringLiteral("/5 folder \"Top\"\n");
+
+    QTest::newRow("dedupe --dry-run")
+        << none << QStringList { QStringLiteral("dedupe"), QStringLiteral("--dry-run") }
+        << QStringLiteral("Would remove ") + top.trimmed()
+            + QStringLiteral(" (duplicate of /0/0)\nWould remove 1 duplicate bookmark of 1 URL\n")
+        << collectionListing;
+    QTest::newRow("dedupe") << none << QStringList { QStringLiteral("dedupe") }
+                            << QStringLiteral("Removed ") + top.trimmed()
+            + QStringLiteral(" (duplicate of /0/0)\nRemoved 1 duplicate bookmark of 1 URL\n")
+                            << collectionListing.left(
+                                   collectionListing.indexOf(QLatin1String("/3 bookmark")))
+            + QStringLiteral("/3 bookmark \"Other\" https://example.com/other\n");
+    // The first of a URL stays; the address it is named by is the one after
+    // the duplicates before it went.
+    QTest::newRow("dedupe, kept addresses after the change")
+        << QList<QStringList> { { QStringLiteral("add"), QStringLiteral("https://example.com/x") },
+                                { QStringLiteral("add"), QStringLiteral("https://example.com/x"),
+                                  QStringLiteral("Again") } }
+        << QStringList { QStringLiteral("dedupe") }
+        << QStringLiteral("Removed ") + top.trimmed()
+            + QStringLiteral(" (duplicate of /0/0)\n"
+                             "Removed /6 bookmark \"Again\" https://example.com/x (duplicate of "
+                             "/4)\n"
+                             "Removed 2 duplicate bookmarks of 2 URLs\n")
+        << collectionListing.left(collectionListing.indexOf(QLatin1String("/3 bookmark")))
+            + QStringLiteral("/3 bookmark \"Other\" https://example.com/other\n"
+                             "/4 bookmark \"https://example.com/x\" https://example.com/x\n");
+    QTest::newRow("nothing to dedupe")
+        << QList<QStringList> { { QStringLiteral("remove"), QStringLiteral("/3") } }
+        << QStringList { QStringLiteral("dedupe") } << QStringLiteral("No duplicate bookmarks\n")
+        << collectionListing.left(collectionListing.indexOf(QLatin1String("/3 bookmark")))
+            + QStringLiteral("/3 bookmark \"Other\" https://example.com/other\n");
+
+    QTest::newRow("import --dedupe")
+        << none
+        << QStringList { QStringLiteral("import"), QStringLiteral("--dedupe"),
+                         QStringLiteral("@data@/collection.xbel"), QStringLiteral("--into"),
+                         QStringLiteral("/2") }
+        << QStringLiteral("Imported 3 nodes (0 bookmarks, 2 folders, 1 separator) from "
+                          "@data@/collection.xbel as xbel; skipped 4 bookmarks already in the "
+                          "collection\n")
+        << QStringLiteral("/0 folder \"Work\"\n  ") + shared + QStringLiteral("  ") + twoLines
+            + QStringLiteral("/1 separator\n"
+                             "/2 folder \"Empty\"\n"
+                             "  /2/0 folder \"Work\"\n"
+                             "  /2/1 separator\n"
+                             "  /2/2 folder \"Empty\"\n")
+            + top + other;
+    QTest::newRow("import --dedupe keeps what is new")
+        << QList<QStringList> { { QStringLiteral("remove"), QStringLiteral("/4") } }
+        << QStringList { QStringLiteral("import"), QStringLiteral("xbel"),
+                         QStringLiteral("@data@/collection.xbel"), QStringLiteral("--dedupe") }
+        << QStringLiteral("Imported 4 nodes (1 bookmark, 2 folders, 1 separator) from "
+                          "@data@/collection.xbel; skipped 3 bookmarks already in the "
+                          "collection\n")
+        << collectionListing.left(collectionListing.indexOf(QLatin1String("/4 bookmark")))
+            + QStringLiteral("/4 folder \"Work\"\n"
+                             "/5 separator\n"
+                             "/6 folder \"Empty\"\n"
+                             "/7 bookmark \"Other\" https://example.com/other\n");
+    QTest::newRow("--quiet reports nothing")
+        << none
+        << QStringList { QStringLiteral("--quiet"), QStringLiteral("add"),
+                         QStringLiteral("https://qt.io/"), QStringLiteral("Qt") }
+        << QString() << collectionListing + QStringLiteral("/5 bookmark \"Qt\" https://qt.io/\n");
+}
+
+void TestVelBookmarksTool::commands()
+{
+    QFETCH(QList<QStringList>, prepare);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QFETCH(QString, after);
+
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    for (const QStringList &step : prepare) {
+        const Result prepared = run(QStringList { QStringLiteral("--file"), file } + step);
+        QVERIFY2(prepared.exitCode == 0, qPrintable(prepared.err));
+    }
+    const QByteArray before = VelTest::readFile(file);
+    const QString listedBefore = listing(file);
+    for (QString &argument : arguments)
+        argument.replace(QLatin1String("@data@"), VelTest::testDataDir());
+    output.replace(QLatin1String("@data@"), VelTest::testDataDir());
+
+    const Result result = run(QStringList { QStringLiteral("--file"), file } + arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out, output);
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+    QCOMPARE(listing(file), after);
+    // A command that changes nothing leaves the file as it was; one that
+    // changes saves once, keeping the old file.
+    if (after == listedBefore)
+        QCOMPARE(VelTest::readFile(file), before);
+    else
+        QCOMPARE(VelTest::readFile(file + QLatin1String(".bak")), before);
+    QVERIFY(!QFileInfo::exists(file + QLatin1String(".lock")));
+}
+
+void TestVelBookmarksTool::commandErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QString url = QStringLiteral("https://example.com/new");
+    const auto row = [](const char *name, const QStringList &arguments, const QString &message) {
+        QTest::newRow(name) << arguments << message;
+    };
+    row("list beyond the end", { QStringLiteral("list"), QStringLiteral("/9") },
+        QStringLiteral("no node at address /9"));
+    row("remove beyond the end", { QStringLiteral("remove"), QStringLiteral("/9") },
+        QStringLiteral("no node at address /9"));
+    row("remove: all addresses or nothing",
+        { QStringLiteral("remove"), QStringLiteral("/0"), QStringLiteral("/3/1") },
+        QStringLiteral("no node at address /3/1"));
+    row("remove the top level", { QStringLiteral("remove"), QStringLiteral("/") },
+        QStringLiteral("cannot remove the top level"));
+    row("move into a bookmark",
+        { QStringLiteral("move"), QStringLiteral("/3"), QStringLiteral("--into"),
+          QStringLiteral("/4") },
+        QStringLiteral("/4 is a bookmark, not a folder"));
+    row("move into a separator",
+        { QStringLiteral("move"), QStringLiteral("/3"), QStringLiteral("--into"),
+          QStringLiteral("/1") },
+        QStringLiteral("/1 is a separator, not a folder"));
+    row("move a folder into itself",
+        { QStringLiteral("move"), QStringLiteral("/0"), QStringLiteral("--into"),
+          QStringLiteral("/0") },
+        QStringLiteral("cannot move the folder /0 into itself"));
+    row("move beyond the end of the folder",
+        { QStringLiteral("move"), QStringLiteral("/3"), QStringLiteral("--into"),
+          QStringLiteral("/0"), QStringLiteral("--at"), QStringLiteral("3") },
+        QStringLiteral("--at 3 is beyond the end of the folder (it holds 2 nodes)"));
+    row("move the top level",
+        { QStringLiteral("move"), QStringLiteral("/"), QStringLiteral("--into"),
+          QStringLiteral("/0") },
+        QStringLiteral("cannot move the top level"));
+    row("move a missing node",
+        { QStringLiteral("move"), QStringLiteral("/7"), QStringLiteral("--into"),
+          QStringLiteral("/0") },
+        QStringLiteral("no node at address /7"));
+    row("rename a separator",
+        { QStringLiteral("rename"), QStringLiteral("/1"), QStringLiteral("x") },
+        QStringLiteral("/1 is a separator, which has no title"));
+    row("rename a missing node",
+        { QStringLiteral("rename"), QStringLiteral("/2/0"), QStringLiteral("x") },
+        QStringLiteral("no node at address /2/0"));
+    row("set-url of a folder", { QStringLiteral("set-url"), QStringLiteral("/0"), url },
+        QStringLiteral("/0 is a folder, not a bookmark"));
+    row("set-url of a separator", { QStringLiteral("set-url"), QStringLiteral("/1"), url },
+        QStringLiteral("/1 is a separator, not a bookmark"));
+    row("mkdir in a bookmark",
+        { QStringLiteral("mkdir"), QStringLiteral("x"), QStringLiteral("--into"),
+          QStringLiteral("/3") },
+        QStringLiteral("/3 is a bookmark, not a folder"));
+}
+
+void TestVelBookmarksTool::commandErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QByteArray before = VelTest::readFile(file);
+    const Result result = run(QStringList { QStringLiteral("--file"), file } + arguments);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.contains(QStringLiteral("velbookmarks: %1: %2").arg(file, message)),
+             qPrintable(result.err));
+    QCOMPARE(VelTest::readFile(file), before);
+    QVERIFY(!QFileInfo::exists(file + QLatin1String(".bak")));
+    QVERIFY(!QFileInfo::exists(file + QLatin1String(".lock")));
+}
+
+void TestVelBookmarksTool::jsonOutput()
+{
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    QCOMPARE(run({ QStringLiteral("--file"), file, QStringLiteral("visit"),
+                   QStringLiteral("https://example.com/other") })
+                 .exitCode,
+             0);
+
+    Result result
+        = run({ QStringLiteral("--file"), file, QStringLiteral("list"), QStringLiteral("--json") });
+    QCOMPARE(result.exitCode, 0);
+    QJsonParseError error;
+    QJsonDocument json = QJsonDocument::fromJson(result.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QVERIFY(json.isArray());
+    const QJsonArray nodes = json.array();
+    QStringList addresses;
+    for (const QJsonValue &node : nodes)
+        addresses << node.toObject().value(QStringLiteral("address")).toString();
+    QCOMPARE(addresses,
+             QStringList({ QStringLiteral("/0"), QStringLiteral("/0/0"), QStringLiteral("/0/1"),
+                           QStringLiteral("/1"), QStringLiteral("/2"), QStringLiteral("/3"),
+                           QStringLiteral("/4") }));
+
+    const QJsonObject folder = nodes.at(0).toObject();
+    QCOMPARE(folder.value(QStringLiteral("kind")).toString(), QStringLiteral("folder"));
+    QCOMPARE(folder.value(QStringLiteral("title")).toString(), QStringLiteral("Work"));
+    QVERIFY(folder.value(QStringLiteral("url")).isNull());
+    QCOMPARE(folder.value(QStringLiteral("depth")).toInt(-1), 0);
+    const QJsonObject inner = nodes.at(2).toObject();
+    QCOMPARE(inner.value(QStringLiteral("kind")).toString(), QStringLiteral("bookmark"));
+    QCOMPARE(inner.value(QStringLiteral("title")).toString(), QStringLiteral("Two lines"));
+    QCOMPARE(inner.value(QStringLiteral("url")).toString(),
+             QStringLiteral("https://example.com/a%20b"));
+    QCOMPARE(inner.value(QStringLiteral("depth")).toInt(-1), 1);
+    QVERIFY(inner.value(QStringLiteral("visited")).isNull());
+    const QJsonObject separator = nodes.at(3).toObject();
+    QCOMPARE(separator.value(QStringLiteral("kind")).toString(), QStringLiteral("separator"));
+    QVERIFY(separator.value(QStringLiteral("title")).isNull());
+    const QJsonObject visited = nodes.at(6).toObject();
+    const QDateTime when
+        = QDateTime::fromString(visited.value(QStringLiteral("visited")).toString(), Qt::ISODate);
+    QVERIFY(when.isValid());
+    QVERIFY(qAbs(when.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+    QCOMPARE(visited.value(QStringLiteral("added")).toString(),
+             visited.value(QStringLiteral("visited")).toString());
+    for (const QJsonValue &node : nodes) {
+        for (const char *key :
+             { "address", "kind", "title", "url", "description", "added", "visited", "depth" })
+            QVERIFY2(node.toObject().contains(QLatin1String(key)), key);
+    }
+
+    result = run({ QStringLiteral("--file"), file, QStringLiteral("find"), QStringLiteral("--json"),
+                   QStringLiteral("shared") });
+    QCOMPARE(result.exitCode, 0);
+    json = QJsonDocument::fromJson(result.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(json.array().size(), 2);
+    QCOMPARE(json.array().at(1).toObject().value(QStringLiteral("address")).toString(),
+             QStringLiteral("/3"));
+
+    result = run({ QStringLiteral("--file"), file, QStringLiteral("find"), QStringLiteral("--json"),
+                   QStringLiteral("zebra") });
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(result.out.toUtf8()).array().size(), 0);
+    QVERIFY(QJsonDocument::fromJson(result.out.toUtf8()).isArray());
+}
+
+// One node is one line, whatever its title holds; the JSON form gives the
+// title back exactly.
+void TestVelBookmarksTool::escapedListing()
+{
+    // Written as another program may write it: references to characters a
+    // title or URL may hold in XML but a line of the listing may not (a
+    // title reads line ends as spaces).
+    const QString file = collection();
+    QVERIFY(VelTest::writeFile(
+        file,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xbel>\n<xbel>\n"
+        " <bookmark href=\"https://example.com/a&#9;b&#10;c\"><title>Say \"hi\" \\ now&#10;and&#9;tab"
+        "&#13;&#x85; \xc3\xa4</title></bookmark>\n</xbel>\n"));
+    const QString title = QString::fromUtf8("Say \"hi\" \\ now and\ttab\r\xc2\x85 \xc3\xa4");
+    QCOMPARE(
+        listing(file),
+        QString::fromUtf8("/0 bookmark \"Say \\\"hi\\\" \\\\ now and\\ttab\\r\\u0085 \xc3\xa4\" "
+                          "https://example.com/a\\tb\\nc\n"));
+
+    const Result result = run({ QStringLiteral("--file"), file, QStringLiteral("list"),
+                                QStringLiteral("/0"), QStringLiteral("--json") });
+    QCOMPARE(result.exitCode, 0);
+    const QJsonObject node = QJsonDocument::fromJson(result.out.toUtf8()).array().at(0).toObject();
+    QCOMPARE(node.value(QStringLiteral("title")).toString(), title);
+    QCOMPARE(node.value(QStringLiteral("url")).toString(),
+             QStringLiteral("https://example.com/a\tb\nc"));
+    QCOMPARE(node.value(QStringLiteral("depth")).toInt(-1), 0);
+}
+
+void TestVelBookmarksTool::quiet()
+{
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    // Reports go; what was asked for (a listing) stays.
+    Result result
+        = run({ QStringLiteral("-q"), QStringLiteral("--file"), file, QStringLiteral("import"),
+                VelTest::testDataDir() + QLatin1String("/hotlist.adr") });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY(result.err.isEmpty());
+    result = run({ QStringLiteral("--quiet"), QStringLiteral("--file"), file,
+                   QStringLiteral("list"), QStringLiteral("/5") });
+    QCOMPARE(result.out,
+             QString::fromUtf8("/5/0 bookmark \"Z\xc3\xbcrich\" https://www.zuerich.com/\n"));
+    // Errors are never quiet.
+    result = run({ QStringLiteral("-q"), QStringLiteral("--file"), file, QStringLiteral("remove"),
+                   QStringLiteral("/9") });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.err.contains(QLatin1String("no node at address /9")));
+}
+
+// The library's log in the tool's own words: a warning of the Opera reader.
+void TestVelBookmarksTool::libraryWarnings()
+{
+    const QString source = m_dir->filePath(QStringLiteral("long.adr"));
+    QVERIFY(VelTest::writeFile(source,
+                               "Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n\n"
+                               "#URL\n\tNAME=Kept\n\tURL=https://kept.example/\n\n#URL\n\tNAME="
+                                   + QByteArray(2 * 1024 * 1024, 'x') + "\n\n"));
+    const QString file = collection();
+    Result result = run({ QStringLiteral("--file"), file, QStringLiteral("import"),
+                          QStringLiteral("opera"), source });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.startsWith(QLatin1String("velbookmarks: warning: Opera hotlist contains "
+                                                 "a line longer than")),
+             qPrintable(result.err));
+    QVERIFY(!result.err.contains(QLatin1String("vel.bookmarks")));
+    QCOMPARE(lines(result.err).size(), 1);
+
+    result = run({ QStringLiteral("--quiet"), QStringLiteral("--file"), file,
+                   QStringLiteral("import"), QStringLiteral("opera"), source });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+}
+
+// Format by content
+
+void TestVelBookmarksTool::autoDetection_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("format");
+    const QString data = VelTest::testDataDir() + QLatin1Char('/');
+    QTest::newRow("auto, html") << QStringList { QStringLiteral("auto"),
+                                                 data + QLatin1String("bookmarks.html") }
+                                << QStringLiteral("mozilla");
+    QTest::newRow("no key, html") << QStringList { data + QLatin1String("bookmarks.html") }
+                                  << QStringLiteral("mozilla");
+    QTest::newRow("no key, opera")
+        << QStringList { data + QLatin1String("hotlist.adr") } << QStringLiteral("opera");
+    QTest::newRow("no key, xbel") << QStringList { data + QLatin1String("roundtrip.xbel") }
+                                  << QStringLiteral("xbel");
+    QTest::newRow("no key, latin-1 html")
+        << QStringList { QStringLiteral("latin1.html") } << QStringLiteral("netscape");
+    QTest::newRow("no key, ie folder")
+        << QStringList { QStringLiteral("favourites") } << QStringLiteral("ie");
+}
+
+void TestVelBookmarksTool::autoDetection()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, format);
+
+    writeShortcut(m_dir->filePath(QStringLiteral("favourites/a.url")), "https://a.example/");
+    // No charset said, and bytes that are not UTF-8.
+    QVERIFY(VelTest::writeFile(
+        m_dir->filePath(QStringLiteral("latin1.html")),
+        "<DL><p>\n<DT><A HREF=\"https://z.example/\">Z\xfcrich</A>\n</DL><p>\n"));
+    const QString source = arguments.constLast();
+    const QString file = collection();
+    const Result result
+        = run(QStringList { QStringLiteral("--file"), file, QStringLiteral("import") } + arguments);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.out.endsWith(QStringLiteral(" from %1 as %2\n").arg(source, format)),
+             qPrintable(result.out));
+    QVERIFY(!listing(file).isEmpty());
+}
+
+void TestVelBookmarksTool::corpusAutoDetection_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("formats");
+
+    const QDir corpus(QStringLiteral(VEL_CORPUS_DIR));
+    if (!corpus.exists())
+        QSKIP("no corpus (VELBOOKMARKS_CORPUS_DIR)");
+    const QList<QPair<QString, QStringList>> folders {
+        { QStringLiteral("netscape"), { QStringLiteral("netscape"), QStringLiteral("mozilla") } },
+        { QStringLiteral("opera"), { QStringLiteral("opera") } },
+        { QStringLiteral("xbel"), { QStringLiteral("xbel") } },
+        { QStringLiteral("ie"), { QStringLiteral("ie") } },
+    };
+    for (const auto &folder : folders) {
+        const QDir dir(corpus.filePath(folder.first));
+        const QStringList entries
+            = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &entry : entries) {
+            QStringList formats = folder.second;
+            // A Pocket export is an HTML list, not the Netscape layout: no
+            // <DL> and no Netscape DOCTYPE.
+            if (entry == QLatin1String("dandavison-ril_export.html"))
+                formats = QStringList();
+            QTest::addRow("%s/%s", qPrintable(folder.first), qPrintable(entry))
+                << dir.filePath(entry) << formats;
+        }
+    }
+}
+
+void TestVelBookmarksTool::corpusAutoDetection()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, formats);
+
+    const QString file = collection();
+    const Result result = run({ QStringLiteral("--file"), file, QStringLiteral("import"), source });
+    if (formats.isEmpty()) {
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QLatin1String("cannot tell its format")),
+                 qPrintable(result.err));
+        QVERIFY(!QFileInfo::exists(file));
+        return;
+    }
+    // Not well-formed (an undeclared entity): detected as XBEL, and then
+    // refused with the reason, as an explicit "xbel" is.
+    if (source.endsWith(QLatin1String("arora-all.xbel"))) {
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QLatin1String("not a bookmark file: not well-formed")),
+                 qPrintable(result.err));
+        return;
+    }
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QString format = result.out.section(QLatin1Char(' '), -1).trimmed();
+    QVERIFY2(formats.contains(format), qPrintable(result.out));
+    QVERIFY(result.out.startsWith(QLatin1String("Imported ")));
+}
+
+void TestVelBookmarksTool::importFindsNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 37 + 11) % 256);
+    QTest::newRow("binary file as opera")
+        << QStringLiteral("opera") << binary << 1
+        << QStringLiteral("no bookmarks found in @src@: is it an Opera hotlist file?");
+    QTest::newRow("notes as mozilla")
+        << QStringLiteral("mozilla") << QByteArray("just some notes\n") << 1
+        << QStringLiteral("no bookmarks found in @src@: is it a Mozilla (UTF-8 Netscape) "
+                          "bookmark file?");
+    QTest::newRow("opera hotlist as netscape")
+        << QStringLiteral("netscape")
+        << QByteArray("Opera Hotlist version 2.0\n\n#URL\n\tNAME=A\n\tURL=https://a.example/\n")
+        << 1 << QStringLiteral("no bookmarks found in @src@: is it a Netscape bookmark file?");
+    QTest::newRow("binary file, format by content")
+        << QStringLiteral("auto") << binary << 1 << QStringLiteral("@src@: cannot tell its format");
+    QTest::newRow("empty file, format by content")
+        << QStringLiteral("auto") << QByteArray() << 1
+        << QStringLiteral("@src@: cannot tell its format");
+    QTest::newRow("empty hotlist")
+        << QStringLiteral("opera")
+        << QByteArray("Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n\n") << 0
+        << QStringLiteral("Imported 0 nodes (0 bookmarks, 0 folders, 0 separators) from @src@");
+    QTest::newRow("empty netscape file, by content")
+        << QStringLiteral("auto")
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n</DL><p>\n") << 0
+        << QStringLiteral("Imported 0 nodes (0 bookmarks, 0 folders, 0 separators) from @src@ as "
+                          "mozilla");
+    QTest::newRow("empty favourites folder")
+        << QStringLiteral("ie") << QByteArray() << 0
+        << QStringLiteral("Imported 0 nodes (0 bookmarks, 0 folders, 0 separators) from @src@");
+}
+
+void TestVelBookmarksTool::importFindsNothing()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    const QString source = m_dir->filePath(QStringLiteral("source"));
+    if (format == QLatin1String("ie"))
+        QVERIFY(QDir().mkpath(source));
+    else
+        QVERIFY(VelTest::writeFile(source, content));
+    message.replace(QLatin1String("@src@"), source);
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QByteArray before = VelTest::readFile(file);
+
+    const Result result
+        = run({ QStringLiteral("--file"), file, QStringLiteral("import"), format, source });
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 0) {
+        QCOMPARE(result.out, message + QLatin1Char('\n'));
+        QCOMPARE(listing(file), collectionListing);
+    } else {
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains(QStringLiteral("velbookmarks: %1").arg(message)),
+                 qPrintable(result.err));
+        QCOMPARE(VelTest::readFile(file), before);
+        QVERIFY(!QFileInfo::exists(file + QLatin1String(".bak")));
+    }
+}
+
+// Export to standard output, and over the collection itself
+
+void TestVelBookmarksTool::exportToStandardOutput()
+{
+    const QString file = copyFixture(QStringLiteral("roundtrip.xbel"), collection());
+    const QString target = m_dir->filePath(QStringLiteral("out.html"));
+    QCOMPARE(run({ QStringLiteral("--file"), file, QStringLiteral("export"),
+                   QStringLiteral("mozilla"), target })
+                 .exitCode,
+             0);
+    const QStringList before
+        = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(VEL_TOOL_PATH),
+                  { QStringLiteral("--file"), file, QStringLiteral("export"),
+                    QStringLiteral("mozilla"), QStringLiteral("-"), QStringLiteral("--from"),
+                    QStringLiteral("/") });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), VelTest::readFile(target));
+    QVERIFY(process.readAllStandardError().isEmpty());
+    // Nothing is left behind: no file named "-", no scratch copy.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestVelBookmarksTool::exportOverCollectionRefused_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("opera over the collection")
+        << QStringLiteral("opera") << QStringLiteral("bookmarks.xml");
+    QTest::newRow("netscape over the collection, another path")
+        << QStringLiteral("netscape") << QStringLiteral("./sub/../bookmarks.xml");
+    QTest::newRow("mozilla over the backup")
+        << QStringLiteral("mozilla") << QStringLiteral("bookmarks.xml.bak");
+    QTest::newRow("opera through a link") << QStringLiteral("opera") << QStringLiteral("link.adr");
+}
+
+void TestVelBookmarksTool::exportOverCollectionRefused()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, target);
+
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    QCOMPARE(run({ QStringLiteral("--file"), file, QStringLiteral("add"),
+                   QStringLiteral("https://qt.io/") })
+                 .exitCode,
+             0);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("sub"))));
+    QVERIFY(QFile::link(file, m_dir->filePath(QStringLiteral("link.adr"))));
+    const QByteArray before = VelTest::readFile(file);
+    const QByteArray backup = VelTest::readFile(file + QLatin1String(".bak"));
+
+    const Result result = run({ QStringLiteral("--file"), QStringLiteral("bookmarks.xml"),
+                                QStringLiteral("export"), format, target });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(
+                 QStringLiteral("velbookmarks: %1: is the collection's own file").arg(target)),
+             qPrintable(result.err));
+    QCOMPARE(VelTest::readFile(file), before);
+    QCOMPARE(VelTest::readFile(file + QLatin1String(".bak")), backup);
+}
+
+// Concurrency: every change holds the collection's lock
+
+void TestVelBookmarksTool::concurrentAdds()
+{
+    const QString file = collection();
+    constexpr int count = 20;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < count; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setWorkingDirectory(m_dir->path());
+        process->start(QStringLiteral(VEL_TOOL_PATH),
+                       { QStringLiteral("--file"), file, QStringLiteral("add"),
+                         QStringLiteral("https://example.com/%1").arg(i),
+                         QStringLiteral("Page %1").arg(i), QStringLiteral("--wait"),
+                         QStringLiteral("60") });
+        processes.push_back(std::move(process));
+    }
+    for (const auto &process : processes) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+    }
+    const QStringList listed = lines(listing(file));
+    QCOMPARE(listed.size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QString url = QStringLiteral(" https://example.com/%1").arg(i);
+        QVERIFY2(std::any_of(listed.cbegin(), listed.cend(),
+                             [&](const QString &line) { return line.endsWith(url); }),
+                 qPrintable(url));
+    }
+    QVERIFY(!QFileInfo::exists(file + QLatin1String(".lock")));
+}
+
+// A holder killed with SIGKILL leaves its lock file behind: this one, with
+// the pid of a process that has gone.
+void TestVelBookmarksTool::staleLockIsTakenOver()
+{
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QString lockPath = file + QLatin1String(".lock");
+    QByteArray content;
+    {
+        QLockFile lock(lockPath);
+        QVERIFY(lock.tryLock(0));
+        content = VelTest::readFile(lockPath);
+    }
+    QProcess gone;
+    gone.start(QStringLiteral(VEL_TOOL_PATH), { QStringLiteral("--version") });
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QList<QByteArray> fields = content.split('\n');
+    QVERIFY(fields.size() >= 3);
+    fields[0] = QByteArray::number(pid);
+    fields[1] = "velbookmarks";
+    QVERIFY(VelTest::writeFile(lockPath, fields.join('\n')));
+
+    QElapsedTimer timer;
+    timer.start();
+    const Result result
+        = run({ QStringLiteral("--file"), file, QStringLiteral("add"),
+                QStringLiteral("https://qt.io/"), QStringLiteral("--wait"), QStringLiteral("30") });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(timer.elapsed() < 20000);
+    QCOMPARE(lines(listing(file)).size(), 8);
+    QVERIFY(!QFileInfo::exists(lockPath));
+}
+
+void TestVelBookmarksTool::heldLockTimesOut()
+{
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QByteArray before = VelTest::readFile(file);
+    QLockFile lock(file + QLatin1String(".lock"));
+    QVERIFY(lock.tryLock(0));
+
+    const Result result
+        = run({ QStringLiteral("--file"), file, QStringLiteral("add"),
+                QStringLiteral("https://qt.io/"), QStringLiteral("--wait"), QStringLiteral("1") });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("velbookmarks: %1: locked by %2 (process %3 on ")
+                                     .arg(file, QCoreApplication::applicationName())
+                                     .arg(QCoreApplication::applicationPid())),
+             qPrintable(result.err));
+    QVERIFY(result.err.contains(QLatin1String("gave up after 1 second")));
+    QCOMPARE(VelTest::readFile(file), before);
+    // Readers do not wait.
+    QCOMPARE(listing(file), collectionListing);
+
+    lock.unlock();
+    QCOMPARE(run({ QStringLiteral("--file"), file, QStringLiteral("add"),
+                   QStringLiteral("https://qt.io/") })
+                 .exitCode,
+             0);
 }
 
 QTEST_GUILESS_MAIN(TestVelBookmarksTool)
