@@ -32,7 +32,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
-    -DVELBOOKMARKS_BUILD_FUZZERS=ON -DVELBOOKMARKS_BUILD_TESTS=OFF -DVELBOOKMARKS_BUILD_TOOLS=OFF \
+    -DVELBOOKMARKS_BUILD_FUZZERS=ON -DVELBOOKMARKS_DEVELOPER_BUILD=ON \
+    -DVELBOOKMARKS_BUILD_TESTS=OFF -DVELBOOKMARKS_BUILD_TOOLS=OFF \
     >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 

@@ -26,6 +26,7 @@ if [ $run_asan -eq 1 ]; then
     build=${VEL_ASAN_BUILD_DIR:-build-asan}
     flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON \
+        -DVELBOOKMARKS_DEVELOPER_BUILD=ON \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
         -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
     cmake --build "$build" -j"$jobs"
@@ -42,7 +43,7 @@ if [ $run_tsan -eq 1 ]; then
     build=${VEL_TSAN_BUILD_DIR:-build-tsan}
     flags="-fsanitize=thread -fno-omit-frame-pointer"
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON \
-        -DVELBOOKMARKS_BUILD_TOOLS=OFF \
+        -DVELBOOKMARKS_DEVELOPER_BUILD=ON -DVELBOOKMARKS_BUILD_TOOLS=OFF \
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
         -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
     cmake --build "$build" -j"$jobs" --target tst_registrythreads

@@ -15,7 +15,7 @@ build=${VEL_TEST_BUILD_DIR:-build-tests}
 start=$SECONDS
 # The benchmarks are built (so that they keep compiling) but never run here.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON \
-    -DVELBOOKMARKS_BUILD_BENCH=ON -DVELBOOKMARKS_WERROR=ON >/dev/null
+    -DVELBOOKMARKS_BUILD_BENCH=ON -DVELBOOKMARKS_DEVELOPER_BUILD=ON -DVELBOOKMARKS_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")
 echo "run-tests: plain pass took $((SECONDS - start)) s"

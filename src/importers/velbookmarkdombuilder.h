@@ -46,7 +46,7 @@ protected Q_SLOTS:
     void endFolder();
 
 private:
-    std::unique_ptr<VelBookmarkDomBuilderPrivate> const d;
+    const std::unique_ptr<VelBookmarkDomBuilderPrivate> d;
 };
 
 #endif

@@ -7,5 +7,4 @@ target_sources(VelBookmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmap_p.h
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkstore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkstore_p.h)
-list(APPEND VEL_PUBLIC_HEADERS
-    ${CMAKE_CURRENT_LIST_DIR}/VelBookmarkManager ${CMAKE_CURRENT_LIST_DIR}/velbookmarkmanager.h)
+vel_public_header(velbookmarkmanager.h CLASSES VelBookmarkManager)

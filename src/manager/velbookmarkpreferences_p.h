@@ -1,3 +1,12 @@
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the VelBookmarks API. It is an implementation
+// detail of the library and may change, or vanish, from one version to the
+// next without notice.
+//
+
 #ifndef VELBOOKMARKPREFERENCES_P_H
 #define VELBOOKMARKPREFERENCES_P_H
 
@@ -5,9 +14,9 @@
 
 #include <QtGlobal>
 
-// Exported only so that the tests can reach it; the header is not installed.
 /// The library's two user settings, group "Bookmarks" of "velbookmarkrc".
-class VELBOOKMARKS_EXPORT VelBookmarkPreferences
+/// Exported in a developer build only, for the tests.
+class VELBOOKMARKS_AUTOTEST_EXPORT VelBookmarkPreferences
 {
 public:
     /// The process-wide object; created, and read, on first use; never destroyed.

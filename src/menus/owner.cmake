@@ -1,4 +1,3 @@
 target_sources(VelBookmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/velbookmarkowner.cpp)
-list(APPEND VEL_PUBLIC_HEADERS
-    ${CMAKE_CURRENT_LIST_DIR}/VelBookmarkOwner ${CMAKE_CURRENT_LIST_DIR}/velbookmarkowner.h)
+vel_public_header(velbookmarkowner.h CLASSES VelBookmarkOwner)

@@ -1,3 +1,12 @@
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the VelBookmarks API. It is an implementation
+// detail of the library and may change, or vanish, from one version to the
+// next without notice.
+//
+
 #ifndef VELXML_P_H
 #define VELXML_P_H
 
@@ -61,13 +70,13 @@ constexpr int maxEntityExpansion = 1 << 20;
  * Costs a few linear passes at most and stops at the first fault; a
  * document that is not well-formed is only read up to its error.
  */
-VELBOOKMARKS_EXPORT Verdict vet(const QByteArray &xml, int depthLimit = maxDepth);
+Verdict vet(const QByteArray &xml, int depthLimit = maxDepth);
 
 /// The number of element levels from @p node down to its deepest element; iterative.
-VELBOOKMARKS_EXPORT int depthBelow(const QDomNode &node);
+int depthBelow(const QDomNode &node);
 
 /// The number of elements from @p node up to its topmost ancestor, @p node included.
-VELBOOKMARKS_EXPORT int depthOf(const QDomNode &node);
+int depthOf(const QDomNode &node);
 
 /**
  * Replaces, in serialised XML, every character that XML 1.0 cannot carry
@@ -77,7 +86,7 @@ VELBOOKMARKS_EXPORT int depthOf(const QDomNode &node);
  * imported with a stray control byte would cost the whole collection.
  * Returns the number of characters replaced.
  */
-VELBOOKMARKS_EXPORT int replaceUnwritableCharacters(QString &xml);
+VELBOOKMARKS_AUTOTEST_EXPORT int replaceUnwritableCharacters(QString &xml);
 
 /// Whether @p tag names a node of the tree: "folder", "bookmark" or "separator".
 bool isNodeTag(const QString &tag);

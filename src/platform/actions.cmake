@@ -3,7 +3,7 @@ target_sources(VelBookmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/velactioncollection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/velstandardaction.cpp
     ${CMAKE_CURRENT_LIST_DIR}/velauthorized.cpp)
-foreach(h VelActionMenu VelActionCollection VelStandardAction VelAuthorized)
-    string(TOLOWER ${h} lower)
-    list(APPEND VEL_PUBLIC_HEADERS ${CMAKE_CURRENT_LIST_DIR}/${h} ${CMAKE_CURRENT_LIST_DIR}/${lower}.h)
-endforeach()
+vel_public_header(velactionmenu.h CLASSES VelActionMenu)
+vel_public_header(velactioncollection.h CLASSES VelActionCollection)
+vel_public_header(velstandardaction.h CLASSES VelStandardAction)
+vel_public_header(velauthorized.h CLASSES VelAuthorized)

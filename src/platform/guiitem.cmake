@@ -1,4 +1,3 @@
 target_sources(VelBookmarks PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/velguiitem.cpp)
-list(APPEND VEL_PUBLIC_HEADERS
-    ${CMAKE_CURRENT_LIST_DIR}/VelGuiItem ${CMAKE_CURRENT_LIST_DIR}/velguiitem.h)
+vel_public_header(velguiitem.h CLASSES VelGuiItem)

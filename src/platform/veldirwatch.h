@@ -4,8 +4,9 @@
 #include <velbookmarks_export.h>
 
 #include <QObject>
-#include <QScopedPointer>
 #include <QString>
+
+#include <memory>
 
 class VelDirWatchPrivate;
 
@@ -44,7 +45,7 @@ Q_SIGNALS:
     void deleted(const QString &path);
 
 private:
-    QScopedPointer<VelDirWatchPrivate> const d;
+    const std::unique_ptr<VelDirWatchPrivate> d;
     friend class VelDirWatchPrivate;
 };
 
