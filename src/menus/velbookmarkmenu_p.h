@@ -1,3 +1,12 @@
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the VelBookmarks API. It is an implementation
+// detail of the library and may change, or vanish, from one version to the
+// next without notice.
+//
+
 #ifndef VELBOOKMARKMENU_P_H
 #define VELBOOKMARKMENU_P_H
 
