@@ -7,10 +7,13 @@
 /**
  * Imports another bookmark file of the library's own format.
  *
- * The file is read through its manager in the process-wide registry (which
- * stays registered afterwards, so a second import reuses the loaded
- * document), and its tree is reported in document order. Only titles, URLs,
- * folders and separators travel; every folder is reported closed.
+ * The source's manager is obtained from the process-wide registry (and
+ * stays registered afterwards), but what parse() walks is a snapshot: the
+ * file as it is at that moment, or, when no file exists yet, a copy of the
+ * manager's tree. So an import into the source's own document ends, and a
+ * second import of a changed file reports what the file holds now. The tree
+ * is reported in document order. Only titles, URLs, folders and separators
+ * travel; every folder is reported closed.
  */
 class VELBOOKMARKS_EXPORT VelXBELBookmarkImporterImpl : public VelBookmarkImporterBase,
                                                         public VelBookmarkGroupTraverser

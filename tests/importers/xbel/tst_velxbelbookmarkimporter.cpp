@@ -17,7 +17,9 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void openFolderArrivesFolded();
-    void secondImportReusesTheManager();
+    void secondImportGivesTheCurrentFile();
+    void importIntoItsOwnDocumentEnds();
+    void unsavedSourceGivesItsManagersTree();
     void findDefaultLocationIsEmpty();
 
 private:
@@ -110,7 +112,7 @@ void TestVelXBELBookmarkImporter::openFolderArrivesFolded()
              QStringLiteral("yes"));
 }
 
-void TestVelXBELBookmarkImporter::secondImportReusesTheManager()
+void TestVelXBELBookmarkImporter::secondImportGivesTheCurrentFile()
 {
     const QString source
         = writeXbel("<bookmark href=\"http://a.example/\"><title>A</title></bookmark>");
@@ -121,17 +123,74 @@ void TestVelXBELBookmarkImporter::secondImportReusesTheManager()
     VelBookmarkManager *manager = VelBookmarkManager::managerForFile(source, QString());
     QVERIFY(manager);
     QCOMPARE(manager->path(), source);
+    QCOMPARE(recorder.events, QStringList { QStringLiteral("bookmark|A|http://a.example/|") });
+    // The manager has read the file by now, and keeps that tree.
+    QCOMPARE(manager->root().first().fullText(), QStringLiteral("A"));
 
-    // The registry keeps the manager and its loaded document: a change on
-    // disk is not seen by a second import.
+    // The registry keeps the manager, but a second import reports what the
+    // file holds now.
     QVERIFY(VelTest::writeFile(source, "<xbel><separator/></xbel>"));
     VelXBELBookmarkImporterImpl second;
     second.setSourceFile(source);
     EventRecorder secondRecorder(&second);
     second.parse();
     QCOMPARE(VelBookmarkManager::managerForFile(source, QString()), manager);
-    QCOMPARE(recorder.events, QStringList { QStringLiteral("bookmark|A|http://a.example/|") });
-    QCOMPARE(secondRecorder.events, recorder.events);
+    QCOMPARE(secondRecorder.events, QStringList { QStringLiteral("separator") });
+}
+
+// The source's manager holds the target folder: the walk must not follow
+// the nodes the builder appends behind it (it used to run until memory ran
+// out). Every kind of node is copied once.
+void TestVelXBELBookmarkImporter::importIntoItsOwnDocumentEnds()
+{
+    const QString source
+        = writeXbel("<bookmark href=\"http://a.example/\"><title>A</title></bookmark>"
+                    "<folder><title>F</title><separator/>"
+                    "<bookmark href=\"http://b.example/\"><title>B</title></bookmark></folder>");
+    VelBookmarkManager *manager = VelBookmarkManager::managerForFile(source, QString());
+    const VelBookmarkGroup root = manager->root();
+    const VelBookmarkGroup folder = root.next(root.first()).toGroup();
+    const QStringList before = TreeDump::of(root).lines;
+
+    for (const VelBookmarkGroup &target : { root, folder }) {
+        VelBookmarkDomBuilder builder(target, manager);
+        VelXBELBookmarkImporterImpl importer;
+        importer.setSourceFile(source);
+        builder.connectImporter(&importer);
+        int events = 0;
+        auto count = [&events]() {
+            if (++events > 10000)
+                qFatal("the XBEL import into its own document does not end");
+        };
+        connect(&importer, &VelBookmarkImporterBase::newBookmark, this, count);
+        connect(&importer, &VelBookmarkImporterBase::newSeparator, this, count);
+        importer.parse();
+        QCOMPARE(events, 3);
+    }
+
+    // The file was not changed in between: both imports copied its tree.
+    QStringList expected = before;
+    expected.insert(4, QStringLiteral("  B A <http://a.example/>"));
+    expected.insert(5, QStringLiteral("  F F (closed)"));
+    expected.insert(6, QStringLiteral("    S"));
+    expected.insert(7, QStringLiteral("    B B <http://b.example/>"));
+    expected << before;
+    QCOMPARE(TreeDump::of(root).lines, expected);
+}
+
+// A source that has a manager but no file yet is its manager's tree.
+void TestVelXBELBookmarkImporter::unsavedSourceGivesItsManagersTree()
+{
+    const QString source = m_dir.filePath(QStringLiteral("never-saved.xml"));
+    VelBookmarkManager *manager = VelBookmarkManager::managerForFile(source, QString());
+    manager->root().addBookmark(QStringLiteral("Unsaved"), QUrl(QStringLiteral("http://u/")),
+                                QString());
+    VelXBELBookmarkImporterImpl importer;
+    importer.setSourceFile(source);
+    EventRecorder recorder(&importer);
+    importer.parse();
+    QCOMPARE(recorder.events, QStringList { QStringLiteral("bookmark|Unsaved|http://u/|") });
+    QVERIFY(!QFile::exists(source));
 }
 
 void TestVelXBELBookmarkImporter::findDefaultLocationIsEmpty()
