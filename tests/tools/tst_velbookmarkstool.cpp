@@ -1540,11 +1540,12 @@ void TestVelBookmarksTool::escapedListing()
     // title or URL may hold in XML but a line of the listing may not (a
     // title reads line ends as spaces).
     const QString file = collection();
-    QVERIFY(VelTest::writeFile(
-        file,
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xbel>\n<xbel>\n"
-        " <bookmark href=\"https://example.com/a&#9;b&#10;c\"><title>Say \"hi\" \\ now&#10;and&#9;tab"
-        "&#13;&#x85; \xc3\xa4</title></bookmark>\n</xbel>\n"));
+    QVERIFY(
+        VelTest::writeFile(file,
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xbel>\n<xbel>\n"
+                           " <bookmark href=\"https://example.com/a&#9;b&#10;c\"><title>Say \"hi\" "
+                           "\\ now&#10;and&#9;tab"
+                           "&#13;&#x85; \xc3\xa4</title></bookmark>\n</xbel>\n"));
     const QString title = QString::fromUtf8("Say \"hi\" \\ now and\ttab\r\xc2\x85 \xc3\xa4");
     QCOMPARE(
         listing(file),
