@@ -4,9 +4,11 @@
 set -euo pipefail
 
 # clang-format: scripts/check-format.sh; python3: the entity table check;
-# libbenchmark-dev: the benchmarks, which the test command builds.
+# libbenchmark-dev: the benchmarks, which the test command builds;
+# xvfb and xauth: the virtual X server (xvfb-run) of the test that needs a
+# real selection clipboard.
 packages=(qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools shared-mime-info clang-format
-          python3 libbenchmark-dev "$@")
+          python3 libbenchmark-dev xvfb xauth "$@")
 
 missing=()
 for p in "${packages[@]}"; do
