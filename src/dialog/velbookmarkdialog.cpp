@@ -17,8 +17,34 @@
 
 namespace {
 
-void setRowVisible(QLabel *label, QLineEdit *field, bool visible)
+// Qt 5's form layout keeps the spacing of a row whose widgets are hidden,
+// which leaves a gap in the form; a hidden row is therefore taken out of
+// the layout and put back in its place when it is shown again.
+void setRowVisible(const QList<QLineEdit *> &fieldsInOrder, QLabel *label, QLineEdit *field,
+                   bool visible)
 {
+    auto *form = qobject_cast<QFormLayout *>(field->parentWidget()->layout()->itemAt(0)->layout());
+    auto rowOf = [form](QWidget *widget) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(widget, &row, &role);
+        return row;
+    };
+    const int row = rowOf(field);
+    if (!visible && row >= 0) {
+        const QFormLayout::TakeRowResult taken = form->takeRow(row);
+        delete taken.labelItem;
+        delete taken.fieldItem;
+    } else if (visible && row < 0) {
+        int position = 0;
+        for (QLineEdit *earlier : fieldsInOrder) {
+            if (earlier == field)
+                break;
+            if (rowOf(earlier) >= 0)
+                ++position;
+        }
+        form->insertRow(position, label, field);
+    }
     label->setVisible(visible);
     field->setVisible(visible);
 }
@@ -42,12 +68,12 @@ VelBookmark VelBookmarkDialog::editBookmark(const VelBookmark &bookmark)
                        VelGuiItem(tr("Update", "@action:button")));
     setWindowTitle(tr("Bookmark Properties", "@title:window"));
 
-    setRowVisible(d->locationLabel, d->locationEdit, !bookmark.isGroup());
+    setRowVisible(d->fields(), d->locationLabel, d->locationEdit, !bookmark.isGroup());
 
     d->bookmark = bookmark;
     d->nameEdit->setText(bookmark.fullText());
     d->locationEdit->setText(bookmark.url().toString());
-    setRowVisible(d->commentLabel, d->commentEdit, true);
+    setRowVisible(d->fields(), d->commentLabel, d->commentEdit, true);
     d->commentEdit->setText(bookmark.description());
 
     d->folderTree->setVisible(false);
@@ -72,11 +98,11 @@ VelBookmark VelBookmarkDialog::addBookmark(const QString &title, const QUrl &url
                        VelGuiItem(tr("Add", "@action:button"), QStringLiteral("bookmark-new")));
     setWindowTitle(tr("Add Bookmark", "@title:window"));
 
-    setRowVisible(d->locationLabel, d->locationEdit, true);
+    setRowVisible(d->fields(), d->locationLabel, d->locationEdit, true);
     d->nameEdit->setText(title);
     d->locationEdit->setText(url.toString());
     d->commentEdit->clear();
-    setRowVisible(d->commentLabel, d->commentEdit, true);
+    setRowVisible(d->fields(), d->commentLabel, d->commentEdit, true);
 
     selectParent(parent);
     d->folderTree->setVisible(true);
@@ -106,9 +132,9 @@ VelBookmarkDialog::addBookmarks(const QList<VelBookmarkOwner::FutureBookmark> &l
                        VelGuiItem(tr("Add", "@action:button"), QStringLiteral("bookmark-new")));
     setWindowTitle(tr("Add Bookmarks", "@title:window"));
 
-    setRowVisible(d->locationLabel, d->locationEdit, false);
+    setRowVisible(d->fields(), d->locationLabel, d->locationEdit, false);
     d->nameEdit->setText(name);
-    setRowVisible(d->commentLabel, d->commentEdit, true);
+    setRowVisible(d->fields(), d->commentLabel, d->commentEdit, true);
     d->commentEdit->clear();
 
     selectParent(parent);
@@ -131,9 +157,9 @@ VelBookmarkGroup VelBookmarkDialog::selectFolder(VelBookmark parent)
     addNewFolderButton();
     setWindowTitle(tr("Select Folder", "@title:window"));
 
-    setRowVisible(d->locationLabel, d->locationEdit, false);
-    setRowVisible(d->nameLabel, d->nameEdit, false);
-    setRowVisible(d->commentLabel, d->commentEdit, false);
+    setRowVisible(d->fields(), d->locationLabel, d->locationEdit, false);
+    setRowVisible(d->fields(), d->nameLabel, d->nameEdit, false);
+    setRowVisible(d->fields(), d->commentLabel, d->commentEdit, false);
 
     selectParent(parent);
     d->folderTree->setVisible(true);
@@ -154,8 +180,8 @@ VelBookmarkGroup VelBookmarkDialog::createNewFolder(const QString &name, VelBook
 
     setWindowTitle(tr("New Folder", "@title:window"));
 
-    setRowVisible(d->locationLabel, d->locationEdit, false);
-    setRowVisible(d->commentLabel, d->commentEdit, true);
+    setRowVisible(d->fields(), d->locationLabel, d->locationEdit, false);
+    setRowVisible(d->fields(), d->commentLabel, d->commentEdit, true);
     d->commentEdit->clear();
     d->nameEdit->setText(name);
 

@@ -43,6 +43,9 @@ public:
     {
     }
 
+    /// The three fields in the order of their rows.
+    QList<QLineEdit *> fields() const { return { nameEdit, locationEdit, commentEdit }; }
+
     VelBookmarkDialog *const dialog;
     DialogMode mode = NoMode;
     // The widgets are children of the dialog, which deletes them.
