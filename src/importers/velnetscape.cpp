@@ -106,7 +106,7 @@ public:
     /// null stops that.
     void record(Field *record) { m_record = record; }
     /// The byte at the read position, or -1 at the end of the file.
-    int peek() { return available() ? m_buffer.at(m_pos) : -1; }
+    int peek() { return available() ? uchar(m_buffer.at(m_pos)) : -1; }
     bool atLineEnd() { return available() == 0 || m_buffer.at(m_pos) == '\n'; }
 
     /// Whether the next bytes are @p upper, compared after ASCII upper-casing.
@@ -354,6 +354,13 @@ QByteArray metaCharset(Source &in)
     return name;
 }
 
+/// Whether a "<DL>" tag, in any case and with any attributes, is next.
+bool opensList(Source &in)
+{
+    return in.ensure(4) >= 4 && qstrnicmp(in.data(), "<DL", 3) == 0
+        && (in.data()[3] == '>' || isBlank(in.data()[3]));
+}
+
 void warnCut(const QString &fileName)
 {
     qCWarning(VELBOOKMARKS_LOG).nospace()
@@ -539,8 +546,20 @@ void VelNSBookmarkImporterImpl::parse()
 
     Bookmark bookmark;
     Folder folder;
+    // A folder line is followed by the list of its content, "<DL>", unless
+    // the folder is empty: iCab then writes the next entry straight away,
+    // and the folder ends there.
+    bool folderWithoutList = false;
     while (in.available()) {
         in.skipBlanks();
+        if (folderWithoutList) {
+            if (opensList(in)) {
+                folderWithoutList = false;
+            } else if (in.at("<DT>") || in.at("</DL>") || in.at("<HR>")) {
+                Q_EMIT endFolder();
+                folderWithoutList = false;
+            }
+        }
 
         // Firefox writes several separators and the next tag on one line
         // ("<HR>    <HR>    <DT><H3 ...>"); every leading one counts, or the
@@ -576,6 +595,14 @@ void VelNSBookmarkImporterImpl::parse()
                     warnCut(m_fileName);
                 Q_EMIT newFolder(VelCharsets::resolveEntities(text(folder.name)), !folder.folded,
                                  folder.attributes.overflow ? QString() : text(folder.attributes));
+                // Several tags on one line are not read, but a list opened
+                // behind the folder tag is seen.
+                folderWithoutList = true;
+                while (in.copyUntil('<', '<', nullptr) == '<') {
+                    if (opensList(in))
+                        folderWithoutList = false;
+                    in.advance(1);
+                }
             }
         } else if (in.take("</DL>")) {
             Q_EMIT endFolder();
@@ -670,6 +697,92 @@ void VelNSBookmarkExporterImpl::write(const VelBookmarkGroup &parent)
         qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << m_fileName;
 }
 
+namespace {
+
+/**
+ * @p text as element content or a double-quoted attribute value: '&', '<',
+ * '>' and '"' as references, and line ends too, as the file is read line
+ * by line.
+ */
+QString escaped(const QString &text)
+{
+    QString out = text.toHtmlEscaped();
+    out.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    out.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    return out;
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+        || c == QLatin1Char('\r') || c == QLatin1Char('\f') || c == QLatin1Char('\v');
+}
+
+/**
+ * The attributes kept in "netscapeinfo" (a tag's attribute text, as the
+ * importer read it), written back one by one with escaped values, so that
+ * whatever the text holds (a '>', a quote, a line end) stays inside its
+ * tag. @p skip names the attribute (upper case) that the tag writes
+ * itself; it is left out.
+ */
+QString infoAttributes(const QString &info, const QLatin1String &skip)
+{
+    QString out;
+    const int n = info.size();
+    int i = 0;
+    auto endsName = [](QChar c) {
+        return isSpace(c) || c == QLatin1Char('=') || c == QLatin1Char('>') || c == QLatin1Char('<')
+            || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('/');
+    };
+    while (i < n) {
+        if (endsName(info.at(i))) {
+            ++i; // blanks, and stray characters where a name belongs
+            continue;
+        }
+        const int nameStart = i;
+        while (i < n && !endsName(info.at(i)))
+            ++i;
+        const QString name = info.mid(nameStart, i - nameStart);
+        int j = i;
+        while (j < n && isSpace(info.at(j)))
+            ++j;
+        bool hasValue = false;
+        QString value;
+        if (j < n && info.at(j) == QLatin1Char('=')) {
+            hasValue = true;
+            ++j;
+            while (j < n && isSpace(info.at(j)))
+                ++j;
+            if (j < n && (info.at(j) == QLatin1Char('"') || info.at(j) == QLatin1Char('\''))) {
+                const QChar quote = info.at(j);
+                const int close = info.indexOf(quote, j + 1);
+                const int end = close < 0 ? n : close;
+                value = info.mid(j + 1, end - j - 1);
+                j = close < 0 ? n : close + 1;
+            } else {
+                const int start = j;
+                while (j < n && !isSpace(info.at(j)) && info.at(j) != QLatin1Char('>'))
+                    ++j;
+                value = info.mid(start, j - start);
+            }
+            i = j;
+        }
+        if (name.compare(skip, Qt::CaseInsensitive) == 0)
+            continue;
+        if (!out.isEmpty())
+            out += QLatin1Char(' ');
+        out += name;
+        // The kept values are as the file wrote them, references and all:
+        // resolved, then escaped once.
+        if (hasValue)
+            out += QLatin1String("=\"") + escaped(VelCharsets::resolveEntities(value))
+                + QLatin1Char('"');
+    }
+    return out;
+}
+
+} // namespace
+
 QString VelNSBookmarkExporterImpl::folderAsString(const VelBookmarkGroup &parent) const
 {
     const QString infoAttribute = QStringLiteral("netscapeinfo");
@@ -705,13 +818,18 @@ QString VelNSBookmarkExporterImpl::folderAsString(const VelBookmarkGroup &parent
             str += QLatin1String("<DT><H3 ");
             if (!folder.isOpen())
                 str += QLatin1String("FOLDED ");
-            str += element.attribute(infoAttribute) + QLatin1Char('>')
-                + bk.fullText().toHtmlEscaped() + QLatin1String("</H3>\n<DL><P>\n");
+            // The folder's state is its own, whatever the kept text says.
+            str += infoAttributes(element.attribute(infoAttribute), QLatin1String("FOLDED"))
+                + QLatin1Char('>') + escaped(bk.fullText()) + QLatin1String("</H3>\n<DL><P>\n");
             stack.append({ folder, folder.first() });
         } else {
-            str += QLatin1String("<DT><A HREF=\"") + bk.url().toString() + QLatin1Char('"')
-                + element.attribute(infoAttribute) + QLatin1Char('>')
-                + bk.fullText().toHtmlEscaped() + QLatin1String("</A>\n");
+            // Fully encoded: a pretty-decoded URL has spaces and other bytes
+            // that other readers take apart or change.
+            const QString info
+                = infoAttributes(element.attribute(infoAttribute), QLatin1String("HREF"));
+            str += QLatin1String("<DT><A HREF=\"") + escaped(bk.url().toString(QUrl::FullyEncoded))
+                + QLatin1Char('"') + (info.isEmpty() ? QString() : QLatin1Char(' ') + info)
+                + QLatin1Char('>') + escaped(bk.fullText()) + QLatin1String("</A>\n");
             stack.last().child = stack.last().group.next(bk);
         }
     }

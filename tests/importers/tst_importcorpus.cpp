@@ -3,16 +3,21 @@
 // survives an export to Netscape HTML and an import back.
 
 #include <VelBookmarkDomBuilder>
+#include <VelCharsets>
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
 #include <VelNSBookmarkImporterImpl>
 #include <VelXBELBookmarkImporterImpl>
 
+#include "eventrecorder.h"
+#include "htmlreadback.h"
 #include "logrecorder.h"
 #include "testsupport.h"
 #include "treedump.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 namespace {
@@ -68,6 +73,11 @@ private Q_SLOTS:
     void everyCorpusFileIsCovered();
     void firefoxSeveralSeparatorsKeepTheToolbar();
     void safariWithoutOuterListKeepsEverythingAfterFavorites();
+    void netscapeLinksMatchAnIndependentReading_data();
+    void netscapeLinksMatchAnIndependentReading();
+    void bareListEndsNestFoldersAsWritten_data();
+    void bareListEndsNestFoldersAsWritten();
+    void declaredMacRomanGivesAccents();
     void netscapeRoundTrip_data();
     void netscapeRoundTrip();
     void xbelToNetscapeRoundTrip_data();
@@ -280,6 +290,225 @@ void TestImportCorpus::safariWithoutOuterListKeepsEverythingAfterFavorites()
     QCOMPARE(log.withPrefix(QStringLiteral("warning:")), QStringList());
 }
 
+namespace {
+
+struct Link
+{
+    int line;
+    QString title;
+    QString url;
+};
+
+/**
+ * The <A ...>title</A> tags of a file that have an HREF, read with regular
+ * expressions over each line and decoded with the charset the file declares
+ * (UTF-8 if none, or one Qt does not know): a reading that shares nothing
+ * with the importer but the table of character references.
+ */
+QVector<Link> linksOf(const QByteArray &bytes)
+{
+    static const QRegularExpression charsetPattern(
+        QStringLiteral("<meta[^>]*charset=[\"']?([A-Za-z0-9_:.-]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QTextCodec *codec = QTextCodec::codecForName("UTF-8");
+    const QRegularExpressionMatch declared
+        = charsetPattern.match(QString::fromLatin1(bytes.left(bytes.indexOf("<DL>"))));
+    if (declared.hasMatch()) {
+        if (QTextCodec *named = QTextCodec::codecForName(declared.captured(1).toLatin1()))
+            codec = named;
+    }
+    // An attribute: a name, and a value in double, single or no quotes.
+    const QString attribute
+        = QStringLiteral("\\s+[^\\s=>\"'/]+(?:\\s*=\\s*(?:\"[^\"]*\"|'[^']*'|[^\\s>\"']+))?");
+    static const QRegularExpression tagPattern(
+        QStringLiteral("<a((?:%1)*)\\s*>(.*?)</a>").arg(attribute),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hrefPattern(
+        QStringLiteral("\\shref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>\"']+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<Link> links;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = codec->toUnicode(lines.at(i));
+        for (auto tags = tagPattern.globalMatch(line); tags.hasNext();) {
+            const QRegularExpressionMatch tag = tags.next();
+            const QRegularExpressionMatch href = hrefPattern.match(tag.captured(1));
+            if (!href.hasMatch())
+                continue;
+            const QString url = href.captured(1) + href.captured(2) + href.captured(3);
+            links.append({ i + 1, VelCharsets::resolveEntities(tag.captured(2)),
+                           VelCharsets::resolveEntities(url) });
+        }
+    }
+    return links;
+}
+
+} // namespace
+
+void TestImportCorpus::netscapeLinksMatchAnIndependentReading_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<int>("partial");
+    QTest::addColumn<QString>("why");
+    const QString corpus = VelTest::corpusDir();
+    if (corpus.isEmpty()) {
+        QTest::newRow("no corpus") << QString() << 0 << 0 << QString();
+        return;
+    }
+    // Where the line-oriented reader differs by design: the number of links
+    // it does not read, the number it reads from the first line of a tag or
+    // title that goes on over further lines (which the independent reading
+    // does not see), and why.
+    struct Difference
+    {
+        int unread;
+        int partial;
+        const char *why;
+    };
+    const QHash<QString, Difference> differences {
+        { QStringLiteral("cosimo-rt18894.xml"),
+          { 0, 1, "its one <A> tag runs over four lines: read, with an empty title" } },
+        { QStringLiteral("dandavison-ril_export.html"),
+          { 830, 0, "Pocket's HTML5 list is not the Netscape layout" } },
+        { QStringLiteral("shaarli-shaarli_legacy.htm"),
+          { 1, 0, "the first link follows the <H1> on its line" } },
+        { QStringLiteral("oconnoat-delicious.html"),
+          { 0, 1, "a title runs over two lines: read up to the end of its first" } },
+        { QStringLiteral("shaarli-scuttle_new_line.htm"),
+          { 0, 1, "an attribute value runs over several lines: read, with an empty title" } },
+    };
+    for (const QString &file : filesIn(corpus + QStringLiteral("/netscape"))) {
+        const Difference difference = differences.value(file, { 0, 0, "every link is read" });
+        QTest::newRow(file.toUtf8().constData())
+            << file << difference.unread << difference.partial << QString::fromUtf8(difference.why);
+    }
+}
+
+// Titles and URLs as the file writes them: none lost, none changed.
+void TestImportCorpus::netscapeLinksMatchAnIndependentReading()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, file);
+    QFETCH(int, unread);
+    QFETCH(int, partial);
+    QFETCH(QString, why);
+    const QString path = corpus + QStringLiteral("/netscape/") + file;
+    const QVector<Link> links = linksOf(VelTest::readFile(path));
+
+    VelNSBookmarkImporterImpl importer;
+    importer.setSourceFile(path);
+    EventRecorder recorder(&importer);
+    importer.parse();
+    // In order: each bookmark the importer gives is the next link of the
+    // independent reading, or a later one when links in between are not read.
+    int next = 0;
+    int skipped = 0;
+    QStringList unmatched;
+    for (const QStringList &event : recorder.parts) {
+        if (event.at(0) != QLatin1String("bookmark"))
+            continue;
+        int at = next;
+        while (at < links.size()
+               && (links.at(at).title != event.at(1) || links.at(at).url != event.at(2)))
+            ++at;
+        if (at == links.size()) {
+            unmatched << event.at(1) + QStringLiteral(" <") + event.at(2) + QLatin1Char('>');
+            continue;
+        }
+        for (int i = next; i < at && unread == 0; ++i)
+            qWarning() << "not read, line" << links.at(i).line << links.at(i).title
+                       << links.at(i).url;
+        skipped += at - next;
+        next = at + 1;
+    }
+    skipped += links.size() - next;
+    QVERIFY2(unmatched.size() == partial,
+             qPrintable(QStringLiteral("read from part of a tag: %1; %2")
+                            .arg(unmatched.join(QStringLiteral(", ")), why)));
+    QVERIFY2(
+        skipped == unread,
+        qPrintable(
+            QStringLiteral("%1 of %2 links not read; %3").arg(skipped).arg(links.size()).arg(why)));
+}
+
+void TestImportCorpus::bareListEndsNestFoldersAsWritten_data()
+{
+    QTest::addColumn<QString>("file");
+    // The files that close lists with "</DL>" alone, or with another case.
+    for (const char *file :
+         { "cpannsb-iCab.Hotlist.html", "nextcloud-import.file", "floorp-bookmarks.corrupt.html",
+           "qutebrowser-importer_html-input.html", "cpannsb-Favorites.html",
+           "netscapego-safari_folded.htm" })
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+// Regression: only "</DL><P>" ended a folder, so iCab's 32 folders nested
+// 32 deep and nextcloud's 4 deep instead of 1.
+void TestImportCorpus::bareListEndsNestFoldersAsWritten()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    QFETCH(QString, file);
+    const QString path = corpus + QStringLiteral("/netscape/") + file;
+    // The depth of each folder from the lists opened and closed before it,
+    // less the outer list (when there is one before the first entry).
+    QStringList written;
+    int lists = 0;
+    int outer = -1;
+    for (const QByteArray &raw : VelTest::readFile(path).split('\n')) {
+        const QByteArray line = raw.trimmed().toUpper();
+        if (line.startsWith("<DT>") && outer < 0)
+            outer = lists;
+        if (line.startsWith("<DT><H3"))
+            written << QString::number(lists - outer);
+        else if (line.startsWith("<DL"))
+            ++lists;
+        else if (line.startsWith("</DL"))
+            --lists;
+    }
+    QStringList read;
+    struct Depths : VelBookmarkGroupTraverser
+    {
+        QStringList *out;
+        int depth = 0;
+        void visit(const VelBookmark &) override { }
+        void visitEnter(const VelBookmarkGroup &) override
+        {
+            *out << QString::number(depth);
+            ++depth;
+        }
+        void visitLeave(const VelBookmarkGroup &) override { --depth; }
+    } depths;
+    depths.out = &read;
+    depths.traverse(VelBookmarkGroup(importHtml(path).documentElement()));
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(read, written);
+}
+
+// Regression: the declared x-mac-roman was not used, and 20 titles arrived
+// with U+FFFD in place of their last character.
+void TestImportCorpus::declaredMacRomanGivesAccents()
+{
+    VEL_REQUIRE_CORPUS(corpus);
+    VelTest::LocaleCodecGuard guard;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    VelNSBookmarkImporterImpl importer;
+    importer.setSourceFile(corpus + QStringLiteral("/netscape/cpannsb-Favorites.html"));
+    EventRecorder recorder(&importer);
+    importer.parse();
+    int accented = 0;
+    for (const QStringList &event : recorder.parts) {
+        if (event.size() < 2)
+            continue;
+        QVERIFY2(!event.at(1).contains(QChar::ReplacementCharacter), qPrintable(event.at(1)));
+        accented += event.at(1).contains(QChar(0xe4)) ? 1 : 0;
+    }
+    QCOMPARE(accented, 20);
+    QVERIFY(recorder.events.contains(
+        QString::fromUtf8("bookmark|First Internet Bank - Online Banking, Checking,\xc3\xa4|"
+                          "http://www.firstib.com/|")));
+}
+
 void TestImportCorpus::roundTrip(const QDomDocument &doc)
 {
     const VelBookmarkGroup root(doc.documentElement());
@@ -289,13 +518,31 @@ void TestImportCorpus::roundTrip(const QDomDocument &doc)
     QVERIFY(VelTest::writeFile(target, QByteArray()));
     VelNSBookmarkExporterImpl exporter(target);
     exporter.write(root);
+    const QByteArray written = VelTest::readFile(target);
 
     const QDomDocument back = importHtml(target);
+    const VelBookmarkGroup backRoot(back.documentElement());
     const QStringList before = TreeDump::of(root).lines;
-    const QStringList after = TreeDump::of(VelBookmarkGroup(back.documentElement())).lines;
+    const QStringList after = TreeDump::of(backRoot).lines;
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i)
         QCOMPARE(after.at(i), before.at(i));
+
+    // Another program's HTML parser reads every bookmark and folder back.
+    QVector<QStringList> entries;
+    QString error;
+    if (VelTest::readWithPythonHtmlParser(target, &entries, &error)) {
+        const QVector<QStringList> expected = VelTest::htmlEntriesOf(root);
+        QCOMPARE(entries.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(entries.at(i), expected.at(i));
+    } else {
+        qWarning("no read-back by another HTML parser: %s", qPrintable(error));
+    }
+
+    // Exported again, what was read back gives the same file: nothing drifts.
+    VelNSBookmarkExporterImpl(target).write(backRoot);
+    QCOMPARE(VelTest::readFile(target), written);
 }
 
 void TestImportCorpus::netscapeRoundTrip_data()

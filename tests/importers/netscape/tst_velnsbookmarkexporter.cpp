@@ -2,6 +2,7 @@
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
 
+#include "htmlreadback.h"
 #include "logrecorder.h"
 #include "specialfiles.h"
 #include "testsupport.h"
@@ -41,12 +42,12 @@ const char sampleTree[]
       "<folder folded=\"yes\"><title>Empty</title></folder>"
       "</xbel>";
 
-const QByteArray sampleBody = "<DT><A HREF=\"http://a.example/?x=1&y=2\" ADD_DATE=\"1\">"
+const QByteArray sampleBody = "<DT><A HREF=\"http://a.example/?x=1&amp;y=2\" ADD_DATE=\"1\">"
                               "A &amp; &lt;b&gt;</A>\n"
                               "<HR>\n"
                               "<DT><H3 ADD_DATE=\"2\">Open</H3>\n"
                               "<DL><P>\n"
-                              "<DT><A HREF=\"http://b.example/caf\xc3\xa9\">Caf\xc3\xa9 line</A>\n"
+                              "<DT><A HREF=\"http://b.example/caf%C3%A9\">Caf\xc3\xa9 line</A>\n"
                               "<DT><H3 FOLDED >Closed &quot;q&quot;</H3>\n"
                               "<DL><P>\n"
                               "<HR>\n"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void readOnlyFolderStillWritesTheFile();
     void localeCodecWhenNotUtf8();
     void importReadsExportBack();
+    void writtenSoThatEveryReaderGetsItBack();
 
 private:
     QString target() const { return m_dir->filePath(QStringLiteral("bookmarks.html")); }
@@ -127,7 +129,7 @@ void TestVelNSBookmarkExporter::folderAsStringGivesChildrenOnly()
     const VelBookmarkGroup open = root.next(root.next(root.first())).toGroup();
     QCOMPARE(open.fullText(), QStringLiteral("Open"));
     QCOMPARE(exporter.folderAsString(open),
-             QString::fromUtf8("<DT><A HREF=\"http://b.example/caf\xc3\xa9\">Caf\xc3\xa9 line</A>\n"
+             QString::fromUtf8("<DT><A HREF=\"http://b.example/caf%C3%A9\">Caf\xc3\xa9 line</A>\n"
                                "<DT><H3 FOLDED >Closed &quot;q&quot;</H3>\n"
                                "<DL><P>\n<HR>\n</DL><P>\n"
                                "<DT><H3 >Open, no info</H3>\n"
@@ -394,3 +396,61 @@ void TestVelNSBookmarkExporter::importReadsExportBack()
 
 QTEST_MAIN(TestVelNSBookmarkExporter)
 #include "tst_velnsbookmarkexporter.moc"
+
+// Regression: URLs were written pretty-decoded (a "%20" came out as a space
+// inside HREF, "&" bare) and the kept folder attributes as raw text, so that
+// a '>' or '"' in them broke the tag and another program lost the folder.
+void TestVelNSBookmarkExporter::writtenSoThatEveryReaderGetsItBack()
+{
+    QVERIFY(VelTest::writeFile(target(), QByteArray()));
+    QDomDocument doc = VelTest::documentFromXml(QString::fromUtf8(
+        "<xbel>"
+        "<folder folded=\"no\" netscapeinfo=\"ADD_DATE=&quot;1&quot; TITLE=&quot;a&gt;b&quot; "
+        "X='say &quot;hi&quot; &amp;amp; go' BARE=2 FLAG FOLDED\"><title>Folder &lt;1&gt;</title>"
+        "<bookmark href=\"http://a.example/a%20b?x=1&amp;y=%22q%22#f%20g\" "
+        "netscapeinfo=\"HREF=&quot;http://evil.example/&quot; ICON=&quot;i&gt;&quot;\">"
+        "<title>Spaced &amp; quoted \"t\"</title></bookmark>"
+        "<bookmark href=\"http://b.example/caf%C3%A9\"><title>Caf\xc3\xa9</title></bookmark>"
+        "</folder>"
+        "<folder netscapeinfo=\"broken=&quot;unterminated &gt;\"><title>Closed</title></folder>"
+        "</xbel>"));
+    const VelBookmarkGroup root(doc.documentElement());
+    VelNSBookmarkExporterImpl exporter(target());
+    QCOMPARE(
+        exporter.folderAsString(root),
+        QStringLiteral("<DT><H3 ADD_DATE=\"1\" TITLE=\"a&gt;b\" X=\"say &quot;hi&quot; &amp; go\" "
+                       "BARE=\"2\" FLAG>Folder &lt;1&gt;</H3>\n"
+                       "<DL><P>\n"
+                       "<DT><A HREF=\"http://a.example/a%20b?x=1&amp;y=%22q%22#f%20g\" "
+                       "ICON=\"i&gt;\">Spaced &amp; quoted &quot;t&quot;</A>\n"
+                       "<DT><A HREF=\"http://b.example/caf%C3%A9\">Caf\u00e9</A>\n"
+                       "</DL><P>\n"
+                       "<DT><H3 FOLDED broken=\"unterminated &gt;\">Closed</H3>\n"
+                       "<DL><P>\n"
+                       "</DL><P>\n"));
+    exporter.write(root);
+
+    // The importer gives the same titles, URLs and structure back.
+    QDomDocument copy = VelTest::documentFromXml(QStringLiteral("<xbel/>"));
+    const VelBookmarkGroup copyRoot(copy.documentElement());
+    {
+        VelBookmarkDomBuilder builder(copyRoot, nullptr);
+        VelMozillaBookmarkImporterImpl importer;
+        importer.setSourceFile(target());
+        builder.connectImporter(&importer);
+        importer.parse();
+    }
+    QCOMPARE(TreeDump::of(copyRoot).lines, TreeDump::of(root).lines);
+    const QByteArray written = VelTest::readFile(target());
+    VelNSBookmarkExporterImpl(target()).write(copyRoot);
+    QByteArray expected = written;
+    expected.replace(" ICON=\"i&gt;\"", ""); // bookmark attributes are not read back
+    QCOMPARE(VelTest::readFile(target()), expected);
+
+    // And so does an HTML parser that shares nothing with the library.
+    QVector<QStringList> entries;
+    QString error;
+    if (!VelTest::readWithPythonHtmlParser(target(), &entries, &error))
+        QSKIP(qPrintable(error));
+    QCOMPARE(entries, VelTest::htmlEntriesOf(root));
+}

@@ -141,10 +141,38 @@ void TestVelNSBookmarkImporter::parse_data()
               "<DT><H3>Plain</H3>\n"
               "<DT><H3 folded>Lower case</H3>\n"
         << QStringList { QStringLiteral("folder|News|closed|"),
+                         QStringLiteral("end"),
                          QStringLiteral("folder|Old|closed|ADD_DATE=\"1\""),
+                         QStringLiteral("end"),
                          QStringLiteral("folder|Open|open|ADD_DATE=1"),
+                         QStringLiteral("end"),
                          QStringLiteral("folder|Plain|open|"),
+                         QStringLiteral("end"),
                          QStringLiteral("folder|Lower case|open|folded") };
+    // Regression: iCab writes an empty folder without a list, and the
+    // folders after it were read as its content.
+    QTest::newRow("a folder without a list of its own is empty")
+        << header
+            + "<DT><H3>Empty</H3>\n<DT><A HREF=\"a\">A</A>\n"
+              "<DT><H3>Described</H3>\n<DD>Text\n\n<DL><p>\n<DT><A HREF=\"b\">B</A>\n</DL><p>\n"
+              "<DT><H3>Same line</H3> <dl><p>\n<DT><A HREF=\"c\">C</A>\n</DL><p>\n"
+              "<DT><H3>Before a separator</H3>\n<HR>\n"
+              "<DT><H3>Last</H3>\n</DL><p>\n"
+        << QStringList { QStringLiteral("folder|Empty|open|"),
+                         QStringLiteral("end"),
+                         QStringLiteral("bookmark|A|a|"),
+                         QStringLiteral("folder|Described|open|"),
+                         QStringLiteral("bookmark|B|b|"),
+                         QStringLiteral("end"),
+                         QStringLiteral("folder|Same line|open|"),
+                         QStringLiteral("bookmark|C|c|"),
+                         QStringLiteral("end"),
+                         QStringLiteral("folder|Before a separator|open|"),
+                         QStringLiteral("end"),
+                         QStringLiteral("separator"),
+                         QStringLiteral("folder|Last|open|"),
+                         QStringLiteral("end"),
+                         QStringLiteral("end") };
     QTest::newRow("anchor inside a folder tag is a bookmark")
         << header
             + "<DT><H3>Outer</H3>\n<DL><p>\n"
@@ -192,7 +220,7 @@ void TestVelNSBookmarkImporter::parse_data()
               "<DT><H3>x<y</h3>\n"
               "<DT><A HREF=\"v\">to the end <of the line \n"
         << QStringList { QStringLiteral("bookmark|a < b <i>c</i>|u|"),
-                         QStringLiteral("folder|x<y|open|"),
+                         QStringLiteral("folder|x<y|open|"), QStringLiteral("end"),
                          QStringLiteral("bookmark|to the end <of the line|v|") };
     // Regression: only "</DL><P>" closed a folder; iCab's 32 folders nested
     // 32 deep.
@@ -205,7 +233,7 @@ void TestVelNSBookmarkImporter::parse_data()
                          QStringLiteral("folder|C|open|"), QStringLiteral("end"),
                          QStringLiteral("folder|D|open|") };
     QTest::newRow("tags in lower case")
-        << header + "<dt><a href=\"http://a.example/\">A</a>\n<dt><h3>F</h3>\n</dl><p>\n"
+        << header + "<dt><a href=\"http://a.example/\">A</a>\n<dt><h3>F</h3>\n<dl><p>\n</dl><p>\n"
         << QStringList { QStringLiteral("bookmark|A|http://a.example/|"),
                          QStringLiteral("folder|F|open|"), QStringLiteral("end") };
     QTest::newRow("folder tag without '>'")
@@ -276,7 +304,7 @@ void TestVelNSBookmarkImporter::missingFileGivesNoEvents()
 void TestVelNSBookmarkImporter::parsingTwiceRepeatsTheEvents()
 {
     VelMozillaBookmarkImporterImpl importer;
-    const QStringList once = eventsOf(importer, header + "<DT><H3>F</H3>\n<HR>\n");
+    const QStringList once = eventsOf(importer, header + "<DT><H3>F</H3>\n<DL><p>\n<HR>\n");
     QCOMPARE(once.size(), 2);
     EventRecorder recorder(&importer);
     importer.parse();
