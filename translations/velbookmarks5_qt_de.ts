@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>TavrinBookmarkContextMenu</name>
+    <message>
+        <source>Hide in Toolbar</source>
+        <comment>@action:inmenu</comment>
+        <translation>In der Werkzeugleiste ausblenden</translation>
+    </message>
+    <message>
+        <source>Show in Toolbar</source>
+        <comment>@action:inmenu</comment>
+        <translation>In der Werkzeugleiste anzeigen</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <comment>@action:inmenu</comment>
+        <translation>In neuem Fenster öffnen</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <comment>@action:inmenu</comment>
+        <translation>In neuem Tab öffnen</translation>
+    </message>
+</context>
+<context>
     <name>VelBookmark</name>
     <message>
         <source>--- separator ---</source>
         <comment>Bookmark separator</comment>
         <translation>--- Trennlinie ---</translation>
+    </message>
+</context>
+<context>
+    <name>VelBookmarkContextMenu</name>
+    <message>
+        <source>Open Folder in Tabs</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ordner in Tabs öffnen</translation>
+    </message>
+    <message>
+        <source>Add Bookmark Here</source>
+        <comment>@action:inmenu</comment>
+        <translation>Lesezeichen hier hinzufügen</translation>
+    </message>
+    <message>
+        <source>Open Folder in Bookmark Editor</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ordner im Lesezeichen-Editor öffnen</translation>
+    </message>
+    <message>
+        <source>Delete Folder</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ordner löschen</translation>
+    </message>
+    <message>
+        <source>Copy Link Address</source>
+        <comment>@action:inmenu</comment>
+        <translation>Link-Adresse kopieren</translation>
+    </message>
+    <message>
+        <source>Delete Bookmark</source>
+        <comment>@action:inmenu</comment>
+        <translation>Lesezeichen löschen</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <comment>@action:inmenu</comment>
+        <translation>Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Cannot add bookmark with empty URL.</source>
+        <comment>@info</comment>
+        <translation>Ein Lesezeichen ohne Adresse kann nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Bookmark Folder Deletion</source>
+        <comment>@title:window</comment>
+        <translation>Lesezeichenordner löschen</translation>
+    </message>
+    <message>
+        <source>Bookmark Deletion</source>
+        <comment>@title:window</comment>
+        <translation>Lesezeichen löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to remove the bookmark folder
+&quot;%1&quot;?</source>
+        <translation>Möchten Sie den Lesezeichenordner
+„%1“ wirklich entfernen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to remove the bookmark
+&quot;%1&quot;?</source>
+        <translation>Möchten Sie das Lesezeichen
+„%1“ wirklich entfernen?</translation>
     </message>
 </context>
 <context>
@@ -104,6 +192,44 @@ Most likely you do not have velorganizer currently installed</source>
         <translation>velorganizer kann nicht gestartet werden.
 
 Vermutlich ist velorganizer derzeit nicht installiert.</translation>
+    </message>
+</context>
+<context>
+    <name>VelBookmarkMenu</name>
+    <message>
+        <source>Open Folder in Tabs</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ordner in Tabs öffnen</translation>
+    </message>
+    <message>
+        <source>Open all bookmarks in this folder as a new tab</source>
+        <comment>@info:tooltip</comment>
+        <translation>Alle Lesezeichen dieses Ordners in neuen Tabs öffnen</translation>
+    </message>
+    <message>
+        <source>Bookmark Tabs as Folder...</source>
+        <comment>@action:inmenu</comment>
+        <translation>Tabs als Lesezeichenordner speichern ...</translation>
+    </message>
+    <message>
+        <source>Add a folder of bookmarks for all open tabs</source>
+        <comment>@info:tooltip</comment>
+        <translation>Einen Lesezeichenordner mit allen geöffneten Tabs anlegen</translation>
+    </message>
+    <message>
+        <source>New Bookmark Folder...</source>
+        <comment>@action:inmenu</comment>
+        <translation>Neuer Lesezeichenordner ...</translation>
+    </message>
+    <message>
+        <source>Create a new bookmark folder in this menu</source>
+        <comment>@info:tooltip</comment>
+        <translation>Einen neuen Lesezeichenordner in diesem Menü anlegen</translation>
+    </message>
+    <message>
+        <source>Edit your bookmark collection in a separate window</source>
+        <comment>@info:tooltip</comment>
+        <translation>Die Lesezeichensammlung in einem eigenen Fenster bearbeiten</translation>
     </message>
 </context>
 <context>

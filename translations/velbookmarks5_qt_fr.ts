@@ -2,11 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>TavrinBookmarkContextMenu</name>
+    <message>
+        <source>Hide in Toolbar</source>
+        <comment>@action:inmenu</comment>
+        <translation>Masquer dans la barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Show in Toolbar</source>
+        <comment>@action:inmenu</comment>
+        <translation>Afficher dans la barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Open in New Window</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ouvrir dans une nouvelle fenêtre</translation>
+    </message>
+    <message>
+        <source>Open in New Tab</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ouvrir dans un nouvel onglet</translation>
+    </message>
+</context>
+<context>
     <name>VelBookmark</name>
     <message>
         <source>--- separator ---</source>
         <comment>Bookmark separator</comment>
         <translation>--- séparateur ---</translation>
+    </message>
+</context>
+<context>
+    <name>VelBookmarkContextMenu</name>
+    <message>
+        <source>Open Folder in Tabs</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ouvrir le dossier dans des onglets</translation>
+    </message>
+    <message>
+        <source>Add Bookmark Here</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ajouter un signet ici</translation>
+    </message>
+    <message>
+        <source>Open Folder in Bookmark Editor</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ouvrir le dossier dans l&apos;éditeur de signets</translation>
+    </message>
+    <message>
+        <source>Delete Folder</source>
+        <comment>@action:inmenu</comment>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Copy Link Address</source>
+        <comment>@action:inmenu</comment>
+        <translation>Copier l&apos;adresse du lien</translation>
+    </message>
+    <message>
+        <source>Delete Bookmark</source>
+        <comment>@action:inmenu</comment>
+        <translation>Supprimer le signet</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <comment>@action:inmenu</comment>
+        <translation>Propriétés</translation>
+    </message>
+    <message>
+        <source>Cannot add bookmark with empty URL.</source>
+        <comment>@info</comment>
+        <translation>Impossible d&apos;ajouter un signet dont l&apos;adresse est vide.</translation>
+    </message>
+    <message>
+        <source>Bookmark Folder Deletion</source>
+        <comment>@title:window</comment>
+        <translation>Suppression du dossier de signets</translation>
+    </message>
+    <message>
+        <source>Bookmark Deletion</source>
+        <comment>@title:window</comment>
+        <translation>Suppression du signet</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to remove the bookmark folder
+&quot;%1&quot;?</source>
+        <translation>Voulez-vous vraiment supprimer le dossier de signets
+«&#xa0;%1&#xa0;»&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to remove the bookmark
+&quot;%1&quot;?</source>
+        <translation>Voulez-vous vraiment supprimer le signet
+«&#xa0;%1&#xa0;»&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -104,6 +192,44 @@ Most likely you do not have velorganizer currently installed</source>
         <translation>Impossible de lancer velorganizer.
 
 velorganizer n&apos;est probablement pas installé.</translation>
+    </message>
+</context>
+<context>
+    <name>VelBookmarkMenu</name>
+    <message>
+        <source>Open Folder in Tabs</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ouvrir le dossier dans des onglets</translation>
+    </message>
+    <message>
+        <source>Open all bookmarks in this folder as a new tab</source>
+        <comment>@info:tooltip</comment>
+        <translation>Ouvrir tous les signets de ce dossier dans de nouveaux onglets</translation>
+    </message>
+    <message>
+        <source>Bookmark Tabs as Folder...</source>
+        <comment>@action:inmenu</comment>
+        <translation>Ajouter les onglets comme dossier de signets...</translation>
+    </message>
+    <message>
+        <source>Add a folder of bookmarks for all open tabs</source>
+        <comment>@info:tooltip</comment>
+        <translation>Ajouter un dossier de signets pour tous les onglets ouverts</translation>
+    </message>
+    <message>
+        <source>New Bookmark Folder...</source>
+        <comment>@action:inmenu</comment>
+        <translation>Nouveau dossier de signets...</translation>
+    </message>
+    <message>
+        <source>Create a new bookmark folder in this menu</source>
+        <comment>@info:tooltip</comment>
+        <translation>Créer un nouveau dossier de signets dans ce menu</translation>
+    </message>
+    <message>
+        <source>Edit your bookmark collection in a separate window</source>
+        <comment>@info:tooltip</comment>
+        <translation>Modifier votre collection de signets dans une fenêtre séparée</translation>
     </message>
 </context>
 <context>

@@ -179,23 +179,17 @@ TavrinBookmarkContextMenu::TavrinBookmarkContextMenu(const VelBookmark &bookmark
 
 TavrinBookmarkContextMenu::~TavrinBookmarkContextMenu() = default;
 
-namespace {
-
-QString tavrinTr(const char *text)
-{
-    return QCoreApplication::translate("TavrinBookmarkContextMenu", text, "@action:inmenu");
-}
-
-} // namespace
-
 void TavrinBookmarkContextMenu::addActions()
 {
     const VelConfigGroup config(sharedConfig(), QStringLiteral("Bookmarks"));
     const bool filteredToolbar = config.readEntry(QStringLiteral("FilteredToolbar"), false);
 
     auto addToolbarEntry = [this]() {
-        addAction(bookmark().showInToolbar() ? tavrinTr("Hide in Toolbar")
-                                             : tavrinTr("Show in Toolbar"),
+        addAction(bookmark().showInToolbar()
+                      ? QCoreApplication::translate("TavrinBookmarkContextMenu", "Hide in Toolbar",
+                                                    "@action:inmenu")
+                      : QCoreApplication::translate("TavrinBookmarkContextMenu", "Show in Toolbar",
+                                                    "@action:inmenu"),
                   this, &TavrinBookmarkContextMenu::toggleShowInToolbar, QKeySequence());
     };
 
@@ -208,10 +202,14 @@ void TavrinBookmarkContextMenu::addActions()
         return;
     }
     if (owner()) {
-        addAction(QIcon::fromTheme(QStringLiteral("window-new")), tavrinTr("Open in New Window"),
+        addAction(QIcon::fromTheme(QStringLiteral("window-new")),
+                  QCoreApplication::translate("TavrinBookmarkContextMenu", "Open in New Window",
+                                              "@action:inmenu"),
                   this, &TavrinBookmarkContextMenu::openInNewWindow, QKeySequence());
-        addAction(QIcon::fromTheme(QStringLiteral("tab-new")), tavrinTr("Open in New Tab"), this,
-                  &TavrinBookmarkContextMenu::openInNewTab, QKeySequence());
+        addAction(QIcon::fromTheme(QStringLiteral("tab-new")),
+                  QCoreApplication::translate("TavrinBookmarkContextMenu", "Open in New Tab",
+                                              "@action:inmenu"),
+                  this, &TavrinBookmarkContextMenu::openInNewTab, QKeySequence());
     }
     addBookmark();
     if (filteredToolbar)

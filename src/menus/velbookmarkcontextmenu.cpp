@@ -20,15 +20,6 @@ public:
     VelBookmarkOwner *owner = nullptr;
 };
 
-namespace {
-
-QString menuTr(const char *text, const char *comment = "@action:inmenu")
-{
-    return QCoreApplication::translate("VelBookmarkContextMenu", text, comment);
-}
-
-} // namespace
-
 VelBookmarkContextMenu::VelBookmarkContextMenu(const VelBookmark &bookmark,
                                                VelBookmarkManager *manager, VelBookmarkOwner *owner,
                                                QWidget *parent)
@@ -63,40 +54,51 @@ void VelBookmarkContextMenu::addActions()
 void VelBookmarkContextMenu::addOpenFolderInTabs()
 {
     if (d->owner && d->owner->hasTabs())
-        addAction(QIcon::fromTheme(QStringLiteral("tab-new")), menuTr("Open Folder in Tabs"), this,
-                  &VelBookmarkContextMenu::slotOpenFolderInTabs, QKeySequence());
+        addAction(QIcon::fromTheme(QStringLiteral("tab-new")),
+                  QCoreApplication::translate("VelBookmarkContextMenu", "Open Folder in Tabs",
+                                              "@action:inmenu"),
+                  this, &VelBookmarkContextMenu::slotOpenFolderInTabs, QKeySequence());
 }
 
 void VelBookmarkContextMenu::addBookmark()
 {
     if (d->owner && d->owner->enableOption(VelBookmarkOwner::OfferAddBookmark))
-        addAction(QIcon::fromTheme(QStringLiteral("bookmark-new")), menuTr("Add Bookmark Here"),
+        addAction(QIcon::fromTheme(QStringLiteral("bookmark-new")),
+                  QCoreApplication::translate("VelBookmarkContextMenu", "Add Bookmark Here",
+                                              "@action:inmenu"),
                   this, &VelBookmarkContextMenu::slotInsert, QKeySequence());
 }
 
 void VelBookmarkContextMenu::addFolderActions()
 {
-    addAction(menuTr("Open Folder in Bookmark Editor"), this, &VelBookmarkContextMenu::slotEditAt,
-              QKeySequence());
+    addAction(QCoreApplication::translate("VelBookmarkContextMenu",
+                                          "Open Folder in Bookmark Editor", "@action:inmenu"),
+              this, &VelBookmarkContextMenu::slotEditAt, QKeySequence());
     addProperties();
     addSeparator();
-    addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), menuTr("Delete Folder"), this,
-              &VelBookmarkContextMenu::slotRemove, QKeySequence());
+    addAction(
+        QIcon::fromTheme(QStringLiteral("edit-delete")),
+        QCoreApplication::translate("VelBookmarkContextMenu", "Delete Folder", "@action:inmenu"),
+        this, &VelBookmarkContextMenu::slotRemove, QKeySequence());
 }
 
 void VelBookmarkContextMenu::addBookmarkActions()
 {
-    addAction(menuTr("Copy Link Address"), this, &VelBookmarkContextMenu::slotCopyLocation,
-              QKeySequence());
+    addAction(QCoreApplication::translate("VelBookmarkContextMenu", "Copy Link Address",
+                                          "@action:inmenu"),
+              this, &VelBookmarkContextMenu::slotCopyLocation, QKeySequence());
     addProperties();
     addSeparator();
-    addAction(QIcon::fromTheme(QStringLiteral("edit-delete")), menuTr("Delete Bookmark"), this,
-              &VelBookmarkContextMenu::slotRemove, QKeySequence());
+    addAction(
+        QIcon::fromTheme(QStringLiteral("edit-delete")),
+        QCoreApplication::translate("VelBookmarkContextMenu", "Delete Bookmark", "@action:inmenu"),
+        this, &VelBookmarkContextMenu::slotRemove, QKeySequence());
 }
 
 void VelBookmarkContextMenu::addProperties()
 {
-    addAction(menuTr("Properties"), this, &VelBookmarkContextMenu::slotProperties, QKeySequence());
+    addAction(QCoreApplication::translate("VelBookmarkContextMenu", "Properties", "@action:inmenu"),
+              this, &VelBookmarkContextMenu::slotProperties, QKeySequence());
 }
 
 void VelBookmarkContextMenu::slotEditAt()
@@ -123,7 +125,9 @@ void VelBookmarkContextMenu::slotInsert()
     const QUrl url = d->owner->pageUrl();
     if (url.isEmpty()) {
         QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                              menuTr("Cannot add bookmark with empty URL.", "@info"),
+                              QCoreApplication::translate("VelBookmarkContextMenu",
+                                                          "Cannot add bookmark with empty URL.",
+                                                          "@info"),
                               QMessageBox::Ok);
         return;
     }
@@ -149,8 +153,11 @@ void VelBookmarkContextMenu::slotInsert()
 void VelBookmarkContextMenu::slotRemove()
 {
     const bool folder = d->bookmark.isGroup();
-    const QString title = folder ? menuTr("Bookmark Folder Deletion", "@title:window")
-                                 : menuTr("Bookmark Deletion", "@title:window");
+    const QString title = folder
+        ? QCoreApplication::translate("VelBookmarkContextMenu", "Bookmark Folder Deletion",
+                                      "@title:window")
+        : QCoreApplication::translate("VelBookmarkContextMenu", "Bookmark Deletion",
+                                      "@title:window");
     const QString text = folder
         ? QCoreApplication::translate("VelBookmarkContextMenu",
                                       "Are you sure you wish to remove the bookmark folder\n"

@@ -28,11 +28,6 @@ bool authorized()
     return VelAuthorized::authorizeAction(QStringLiteral("bookmarks"));
 }
 
-QString menuTr(const char *text, const char *comment)
-{
-    return QCoreApplication::translate("VelBookmarkMenu", text, comment);
-}
-
 void setTips(QAction *action, const QString &toolTip)
 {
     action->setToolTip(toolTip);
@@ -231,9 +226,14 @@ void VelBookmarkMenu::addOpenInTabs()
 {
     if (!d->owner || !d->owner->hasTabs() || !authorized())
         return;
-    auto *action = new QAction(QIcon::fromTheme(QStringLiteral("tab-new")),
-                               menuTr("Open Folder in Tabs", "@action:inmenu"), this);
-    setTips(action, menuTr("Open all bookmarks in this folder as a new tab", "@info:tooltip"));
+    auto *action = new QAction(
+        QIcon::fromTheme(QStringLiteral("tab-new")),
+        QCoreApplication::translate("VelBookmarkMenu", "Open Folder in Tabs", "@action:inmenu"),
+        this);
+    setTips(action,
+            QCoreApplication::translate("VelBookmarkMenu",
+                                        "Open all bookmarks in this folder as a new tab",
+                                        "@info:tooltip"));
     connect(action, &QAction::triggered, this, &VelBookmarkMenu::slotOpenFolderInTabs);
     d->parentMenu->addAction(action);
     d->createdActions.append(action);
@@ -265,9 +265,13 @@ void VelBookmarkMenu::addAddBookmarksList()
     if (!d->bookmarkTabsAsFolderAction) {
         d->bookmarkTabsAsFolderAction
             = new QAction(QIcon::fromTheme(QStringLiteral("bookmark-new-list")),
-                          menuTr("Bookmark Tabs as Folder...", "@action:inmenu"), this);
+                          QCoreApplication::translate(
+                              "VelBookmarkMenu", "Bookmark Tabs as Folder...", "@action:inmenu"),
+                          this);
         setTips(d->bookmarkTabsAsFolderAction,
-                menuTr("Add a folder of bookmarks for all open tabs", "@info:tooltip"));
+                QCoreApplication::translate("VelBookmarkMenu",
+                                            "Add a folder of bookmarks for all open tabs",
+                                            "@info:tooltip"));
         connect(d->bookmarkTabsAsFolderAction, &QAction::triggered, this,
                 &VelBookmarkMenu::slotAddBookmarksList);
         if (d->isRoot)
@@ -286,9 +290,13 @@ void VelBookmarkMenu::addNewFolder()
     if (!d->newBookmarkFolderAction) {
         d->newBookmarkFolderAction
             = new QAction(QIcon::fromTheme(QStringLiteral("folder-new")),
-                          menuTr("New Bookmark Folder...", "@action:inmenu"), this);
+                          QCoreApplication::translate("VelBookmarkMenu", "New Bookmark Folder...",
+                                                      "@action:inmenu"),
+                          this);
         setTips(d->newBookmarkFolderAction,
-                menuTr("Create a new bookmark folder in this menu", "@info:tooltip"));
+                QCoreApplication::translate("VelBookmarkMenu",
+                                            "Create a new bookmark folder in this menu",
+                                            "@info:tooltip"));
         connect(d->newBookmarkFolderAction, &QAction::triggered, this,
                 &VelBookmarkMenu::slotNewFolder);
         if (d->isRoot)
@@ -308,7 +316,10 @@ void VelBookmarkMenu::addEditBookmarks()
     if (d->editBookmarksAction)
         d->editBookmarksAction->deleteLater();
     QAction *action = VelStandardAction::editBookmarks(d->manager, SLOT(slotEditBookmarks()), this);
-    setTips(action, menuTr("Edit your bookmark collection in a separate window", "@info:tooltip"));
+    setTips(action,
+            QCoreApplication::translate("VelBookmarkMenu",
+                                        "Edit your bookmark collection in a separate window",
+                                        "@info:tooltip"));
     action->setObjectName(QStringLiteral("edit_bookmarks"));
     if (d->actionCollection)
         d->actionCollection->addAction(action->objectName(), action);

@@ -4,6 +4,8 @@
 // translated without asking for it.
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 class TestShippedCatalogues : public QObject
@@ -38,6 +40,82 @@ void TestShippedCatalogues::texts_data()
         { "opera save filter", "Opera Bookmark Files (*.adr)", "Opera-Lesezeichendateien (*.adr)",
           "Fichiers de signets Opera (*.adr)" },
         { "dialog select folder", "Select Folder", "Ordner auswählen", "Sélectionner un dossier" },
+        { "menu",
+          "Add Bookmark | Bookmark Tabs as Folder... | New Bookmark Folder... | Edit Bookmarks... "
+          "| - | One | Folder A | - | Empty | Last",
+          "Lesezeichen hinzufügen | Tabs als Lesezeichenordner speichern ... | Neuer "
+          "Lesezeichenordner ... | Lesezeichen bearbeiten ... | - | One | Folder A | - | Empty | "
+          "Last",
+          "Ajouter un signet | Ajouter les onglets comme dossier de signets... | Nouveau dossier "
+          "de signets... | Modifier les signets... | - | One | Folder A | - | Empty | Last" },
+        { "menu tips",
+          "Add a folder of bookmarks for all open tabs | Create a new bookmark folder in this menu "
+          "| Edit your bookmark collection in a separate window",
+          "Einen Lesezeichenordner mit allen geöffneten Tabs anlegen | Einen neuen "
+          "Lesezeichenordner in diesem Menü anlegen | Die Lesezeichensammlung in einem eigenen "
+          "Fenster bearbeiten",
+          "Ajouter un dossier de signets pour tous les onglets ouverts | Créer un nouveau dossier "
+          "de signets dans ce menu | Modifier votre collection de signets dans une fenêtre "
+          "séparée" },
+        { "submenu",
+          "A1 | A2 | - | Open Folder in Tabs | Add Bookmark | Bookmark Tabs as Folder... | New "
+          "Bookmark Folder...",
+          "A1 | A2 | - | Ordner in Tabs öffnen | Lesezeichen hinzufügen | Tabs als "
+          "Lesezeichenordner speichern ... | Neuer Lesezeichenordner ...",
+          "A1 | A2 | - | Ouvrir le dossier dans des onglets | Ajouter un signet | Ajouter les "
+          "onglets comme dossier de signets... | Nouveau dossier de signets..." },
+        { "submenu tips",
+          "Open all bookmarks in this folder as a new tab | Add a folder of bookmarks for all open "
+          "tabs | Create a new bookmark folder in this menu",
+          "Alle Lesezeichen dieses Ordners in neuen Tabs öffnen | Einen Lesezeichenordner mit "
+          "allen geöffneten Tabs anlegen | Einen neuen Lesezeichenordner in diesem Menü anlegen",
+          "Ouvrir tous les signets de ce dossier dans de nouveaux onglets | Ajouter un dossier de "
+          "signets pour tous les onglets ouverts | Créer un nouveau dossier de signets dans ce "
+          "menu" },
+        { "bookmark context menu",
+          "Add Bookmark Here | Copy Link Address | Properties | - | Delete Bookmark",
+          "Lesezeichen hier hinzufügen | Link-Adresse kopieren | Eigenschaften | - | Lesezeichen "
+          "löschen",
+          "Ajouter un signet ici | Copier l'adresse du lien | Propriétés | - | Supprimer le "
+          "signet" },
+        { "delete bookmark box",
+          "Bookmark Deletion | Are you sure you wish to remove the bookmark \"One\"?",
+          "Lesezeichen löschen | Möchten Sie das Lesezeichen „One“ wirklich entfernen?",
+          "Suppression du signet | Voulez-vous vraiment supprimer le signet « One » ?" },
+        { "empty url box", "catalogueprobe | Cannot add bookmark with empty URL.",
+          "catalogueprobe | Ein Lesezeichen ohne Adresse kann nicht hinzugefügt werden.",
+          "catalogueprobe | Impossible d'ajouter un signet dont l'adresse est vide." },
+        { "folder context menu",
+          "Open Folder in Tabs | Add Bookmark Here | Open Folder in Bookmark Editor | Properties | "
+          "- | Delete Folder",
+          "Ordner in Tabs öffnen | Lesezeichen hier hinzufügen | Ordner im Lesezeichen-Editor "
+          "öffnen | Eigenschaften | - | Ordner löschen",
+          "Ouvrir le dossier dans des onglets | Ajouter un signet ici | Ouvrir le dossier dans "
+          "l'éditeur de signets | Propriétés | - | Supprimer le dossier" },
+        { "delete folder box",
+          "Bookmark Folder Deletion | Are you sure you wish to remove the bookmark folder \"Folder "
+          "A\"?",
+          "Lesezeichenordner löschen | Möchten Sie den Lesezeichenordner „Folder A“ wirklich "
+          "entfernen?",
+          "Suppression du dossier de signets | Voulez-vous vraiment supprimer le dossier de "
+          "signets « Folder A » ?" },
+        { "browser bookmark context menu",
+          "Open in New Window | Open in New Tab | Add Bookmark Here | Show in Toolbar | Copy Link "
+          "Address | Properties | - | Delete Bookmark",
+          "In neuem Fenster öffnen | In neuem Tab öffnen | Lesezeichen hier hinzufügen | In der "
+          "Werkzeugleiste anzeigen | Link-Adresse kopieren | Eigenschaften | - | Lesezeichen "
+          "löschen",
+          "Ouvrir dans une nouvelle fenêtre | Ouvrir dans un nouvel onglet | Ajouter un signet ici "
+          "| Afficher dans la barre d'outils | Copier l'adresse du lien | Propriétés | - | "
+          "Supprimer le signet" },
+        { "browser folder context menu",
+          "Open Folder in Tabs | Add Bookmark Here | Show in Toolbar | Open Folder in Bookmark "
+          "Editor | Properties | - | Delete Folder",
+          "Ordner in Tabs öffnen | Lesezeichen hier hinzufügen | In der Werkzeugleiste anzeigen | "
+          "Ordner im Lesezeichen-Editor öffnen | Eigenschaften | - | Ordner löschen",
+          "Ouvrir le dossier dans des onglets | Ajouter un signet ici | Afficher dans la barre "
+          "d'outils | Ouvrir le dossier dans l'éditeur de signets | Propriétés | - | Supprimer le "
+          "dossier" },
     };
     for (const auto &text : texts) {
         // de_AT and fr_CA have no catalogue of their own: the language part's.
@@ -86,7 +164,21 @@ void TestShippedCatalogues::texts()
         shown.insert(locale, lines);
     }
     QVERIFY2(shown.value(locale).contains(what), qPrintable(what));
-    QCOMPARE(shown.value(locale).value(what), expected);
+    const QString text = shown.value(locale).value(what);
+    QCOMPARE(text, expected);
+
+    // Within one menu no two entries share a mnemonic.
+    if (what.contains(QLatin1String("menu")) && !what.endsWith(QLatin1String("tips"))) {
+        QSet<QChar> mnemonics;
+        for (const QString &entry : text.split(QLatin1String(" | "))) {
+            const int marker = entry.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+            if (marker < 0)
+                continue;
+            const QChar key = entry.at(marker + 1).toLower();
+            QVERIFY2(!mnemonics.contains(key), qPrintable(entry));
+            mnemonics.insert(key);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestShippedCatalogues)
