@@ -1,0 +1,27 @@
+# cmake -P script: run the dialog example with --screenshot and check that it
+# wrote one real picture per mode.
+file(REMOVE_RECURSE "${OUT_DIR}")
+execute_process(COMMAND "${EXAMPLE}" --screenshot "${OUT_DIR}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the example failed (${result}):\n${output}")
+endif()
+foreach(mode add-bookmark add-bookmarks edit-bookmark new-folder select-folder)
+    set(picture "${OUT_DIR}/dialog-${mode}.png")
+    if(NOT EXISTS "${picture}")
+        message(FATAL_ERROR "no picture ${picture}:\n${output}")
+    endif()
+    # PNG signature, then the IHDR width and height as big-endian numbers.
+    file(READ "${picture}" signature LIMIT 8 HEX)
+    if(NOT signature STREQUAL "89504e470d0a1a0a")
+        message(FATAL_ERROR "${picture} is not a PNG file")
+    endif()
+    file(READ "${picture}" width_hex OFFSET 16 LIMIT 4 HEX)
+    file(READ "${picture}" height_hex OFFSET 20 LIMIT 4 HEX)
+    math(EXPR width "0x${width_hex}")
+    math(EXPR height "0x${height_hex}")
+    if(width LESS 200 OR height LESS 100 OR width GREATER 2000 OR height GREATER 2000)
+        message(FATAL_ERROR "${picture} is ${width}x${height} pixels")
+    endif()
+    message(STATUS "${mode}: ${width}x${height}")
+endforeach()
