@@ -68,6 +68,9 @@ int Session::checkBookmarkFile(const QString &path) const
     const QFileInfo info(path);
     if (info.isDir())
         return fail(path, QStringLiteral("cannot read: Is a directory"));
+    // Opening a named pipe waits for a writer, and a device never ends.
+    if (info.exists() && !info.isFile())
+        return fail(path, QStringLiteral("cannot read: not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(path, QStringLiteral("cannot read: %1").arg(file.errorString()));

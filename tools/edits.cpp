@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+
 namespace VelTool {
 
 namespace {
@@ -199,6 +201,9 @@ int mkdirCommand(Session &session, const QStringList &arguments)
 int dedupeCommand(Session &session, const QStringList &)
 {
     const bool dryRun = session.isSet(QStringLiteral("dry-run"));
+    std::unique_ptr<Progress> progress(
+        new Progress(QStringLiteral("dedupe"), session.log().verbosity() != LogCapture::Quiet));
+    progress->setPhase(QStringLiteral("reading the collection"));
     if (const int status = session.openCollection(true, !dryRun))
         return status;
 
@@ -212,10 +217,10 @@ int dedupeCommand(Session &session, const QStringList &)
     QStringList keptAddresses; // of the first bookmark of each duplicated URL
     QHash<QString, int> firstOfUrl;
     const VelBookmarkGroup root = session.manager()->root();
+    progress->setPhase(QStringLiteral("comparing URLs"), true);
     {
-        Progress progress(QStringLiteral("dedupe"), session.log().verbosity() != LogCapture::Quiet);
         walk(root, QString(), [&](const VelBookmark &node, const QString &address, int) {
-            progress.step();
+            progress->step();
             if (!isBookmark(node))
                 return;
             const QString url = storedUrl(node);
@@ -234,13 +239,15 @@ int dedupeCommand(Session &session, const QStringList &)
             duplicates.append({ node, address, found.value() });
         });
         if (duplicates.isEmpty()) {
+            progress.reset();
             session.report(QStringLiteral("No duplicate bookmarks"));
             return Success;
         }
         if (!dryRun) {
+            progress->setPhase(QStringLiteral("removing duplicates"), true);
             for (const Duplicate &duplicate : qAsConst(duplicates)) {
                 duplicate.node.parentGroup().deleteBookmark(duplicate.node);
-                progress.step();
+                progress->step();
             }
         }
     }
@@ -258,9 +265,11 @@ int dedupeCommand(Session &session, const QStringList &)
         }
     });
     if (!dryRun) {
+        progress->setPhase(QStringLiteral("saving the collection"));
         if (const int status = session.saveCollection(root))
             return status;
     }
+    progress.reset();
     for (const Duplicate &duplicate : qAsConst(duplicates)) {
         session.report(QStringLiteral("%1 %2 (duplicate of %3)")
                            .arg(dryRun ? QStringLiteral("Would remove") : QStringLiteral("Removed"),

@@ -137,6 +137,9 @@ const Format *detectFormat(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         return findFormat(QStringLiteral("ie"));
+    // A pipe would block the read, and what comes out of it is read once.
+    if (!info.isFile())
+        return nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;

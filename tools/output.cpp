@@ -36,6 +36,8 @@ QTextStream &standardError()
 
 void printLine(QTextStream &stream, const QString &line)
 {
+    if (&stream == &standardError())
+        Progress::clearForMessage();
     stream << line << '\n';
     stream.flush();
 }
@@ -194,43 +196,85 @@ void printJson(QTextStream &out, const QJsonArray &nodes)
     std::fflush(stdout);
 }
 
+namespace {
+std::atomic<Progress *> s_activeProgress { nullptr };
+} // namespace
+
 Progress::Progress(const QString &what, bool enabled)
-    : m_what(what)
-    , m_enabled(enabled && onTerminal())
+    : m_what(QStringLiteral("%1: %2: ").arg(QLatin1String(toolName), what).toLocal8Bit())
+    , m_phaseStart(std::chrono::steady_clock::now())
 {
-    m_timer.start();
+    if (enabled && onTerminal()) {
+        m_thread = std::thread([this] { run(); });
+        s_activeProgress = this;
+    }
 }
 
 Progress::~Progress()
 {
+    if (!m_thread.joinable())
+        return;
+    Progress *self = this;
+    s_activeProgress.compare_exchange_strong(self, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+    }
+    m_stop.notify_all();
+    m_thread.join();
+    clearLocked();
+}
+
+void Progress::clearLocked()
+{
     if (m_shown) {
         std::fputs("\r\033[K", stderr);
         std::fflush(stderr);
+        m_shown = false;
     }
 }
 
-void Progress::step(int items)
+void Progress::clearForMessage()
 {
-    m_done += items;
-    if (!m_enabled)
-        return;
-    const qint64 elapsed = m_timer.elapsed();
-    if (elapsed < 1000 || elapsed - m_lastShown < 100)
-        return;
-    m_lastShown = elapsed;
-    show();
+    if (Progress *progress = s_activeProgress.load()) {
+        std::lock_guard<std::mutex> lock(progress->m_mutex);
+        progress->clearLocked();
+    }
 }
 
-void Progress::show()
+void Progress::setPhase(const QString &phase, bool countsItems)
 {
-    const qint64 rate = m_done * 1000 / qMax<qint64>(1, m_timer.elapsed());
-    const QString line = QStringLiteral("\r\033[K%1: %2: %3 items, %4/s")
-                             .arg(QLatin1String(toolName), m_what)
-                             .arg(m_done)
-                             .arg(rate);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-    m_shown = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_phase = phase.toLocal8Bit();
+    m_countsItems = countsItems;
+    m_phaseStart = std::chrono::steady_clock::now();
+    m_done.store(0, std::memory_order_relaxed);
+}
+
+void Progress::run()
+{
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stop.wait_for(lock, seconds(1), [this] { return m_finished; }))
+        return;
+    do {
+        const auto now = steady_clock::now();
+        const long long tenths = duration_cast<milliseconds>(now - start).count() / 100;
+        QByteArray line = "\r\033[K" + m_what + m_phase;
+        if (m_countsItems) {
+            const qint64 done = m_done.load(std::memory_order_relaxed);
+            const qint64 ms
+                = qMax<qint64>(1, duration_cast<milliseconds>(now - m_phaseStart).count());
+            line += ": " + QByteArray::number(done) + " items, "
+                + QByteArray::number(done * 1000 / ms) + "/s";
+        }
+        line += " (" + QByteArray::number(tenths / 10) + '.' + QByteArray::number(tenths % 10)
+            + " s)";
+        std::fputs(line.constData(), stderr);
+        std::fflush(stderr);
+        m_shown = true;
+    } while (!m_stop.wait_for(lock, milliseconds(200), [this] { return m_finished; }));
 }
 
 bool Progress::onTerminal()
@@ -240,45 +284,6 @@ bool Progress::onTerminal()
 #else
     return isatty(STDERR_FILENO);
 #endif
-}
-
-Ticker::Ticker(const QString &what, bool enabled)
-{
-    if (!enabled || !Progress::onTerminal())
-        return;
-    const QByteArray prefix
-        = QStringLiteral("\r\033[K%1: %2: ").arg(QLatin1String(toolName), what).toLocal8Bit();
-    m_thread = std::thread([this, prefix] {
-        const auto start = std::chrono::steady_clock::now();
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_stop.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
-            return;
-        do {
-            const long long tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - start)
-                                         .count()
-                / 100;
-            std::fprintf(stderr, "%s%lld.%lld s", prefix.constData(), tenths / 10, tenths % 10);
-            std::fflush(stderr);
-            m_shown = true;
-        } while (!m_stop.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; }));
-    });
-}
-
-Ticker::~Ticker()
-{
-    if (!m_thread.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = true;
-    }
-    m_stop.notify_all();
-    m_thread.join();
-    if (m_shown) {
-        std::fputs("\r\033[K", stderr);
-        std::fflush(stderr);
-    }
 }
 
 namespace {
@@ -339,9 +344,7 @@ void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const
         if (context.category && !fromLibrary && qstrcmp(context.category, "default") != 0)
             line += QLatin1String(context.category) + QLatin1String(": ");
         line += message;
-        QTextStream &err = standardError();
-        err << line << '\n';
-        err.flush();
+        printLine(standardError(), line);
     }
     if (type == QtFatalMsg)
         std::abort();

@@ -5,7 +5,6 @@
 #include <VelBookmarkGroup>
 #include <VelBookmarkGroupTraverser>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -13,6 +12,8 @@
 #include <QTextStream>
 #include <QtGlobal>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -78,8 +79,10 @@ QJsonObject nodeJson(const VelBookmark &node, const QString &address, int depth)
 void printJson(QTextStream &out, const QJsonArray &nodes);
 
 /**
- * A progress line on stderr for long work: shown only on a terminal, and only
- * once the work has run for about a second; it is cleared when done.
+ * A progress line on stderr for long work: shown only on a terminal, once the
+ * work has run for about a second, updated a few times a second from a
+ * thread of its own (so that a long call that reports nothing, a load, a
+ * save or an exporter's write, still shows), and cleared when done.
  */
 class Progress
 {
@@ -89,41 +92,31 @@ public:
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
 
-    /// Counts @p items more done.
-    void step(int items = 1);
+    /// What is being done now ("reading the collection", "saving"); the
+    /// count of items starts again.
+    void setPhase(const QString &phase, bool countsItems = false);
+    /// Counts @p items more done in this phase.
+    void step(int items = 1) { m_done.fetch_add(items, std::memory_order_relaxed); }
 
     /// Whether stderr is a terminal.
     static bool onTerminal();
+    /// Clears the line of the progress shown now, if any, so that a message
+    /// on stderr starts a line of its own; the next update shows it again.
+    static void clearForMessage();
 
 private:
-    void show();
+    void run();
+    void clearLocked();
 
-    QString m_what;
-    bool m_enabled;
-    bool m_shown = false;
-    qint64 m_done = 0;
-    qint64 m_lastShown = 0;
-    QElapsedTimer m_timer;
-};
-
-/**
- * Keeps a line with the elapsed time on stderr while one long call that
- * reports nothing runs (an exporter writes a whole tree in one call), on a
- * terminal and after about a second.
- */
-class Ticker
-{
-public:
-    Ticker(const QString &what, bool enabled);
-    ~Ticker();
-    Ticker(const Ticker &) = delete;
-    Ticker &operator=(const Ticker &) = delete;
-
-private:
+    QByteArray m_what;
     std::mutex m_mutex;
     std::condition_variable m_stop;
-    bool m_done = false;
+    bool m_finished = false;
     bool m_shown = false;
+    QByteArray m_phase;
+    bool m_countsItems = false;
+    std::chrono::steady_clock::time_point m_phaseStart;
+    std::atomic<qint64> m_done { 0 };
     std::thread m_thread;
 };
 

@@ -104,6 +104,9 @@ int importCommand(Session &session, const QStringList &arguments)
     if (const int status = checkSource(session, *format, source))
         return status;
 
+    std::unique_ptr<Progress> progress(
+        new Progress(QStringLiteral("import"), session.log().verbosity() != LogCapture::Quiet));
+    progress->setPhase(QStringLiteral("reading the collection"));
     if (const int status = session.openCollection(false, true))
         return status;
     // Walking a tree while the builder appends to it would never end.
@@ -128,18 +131,18 @@ int importCommand(Session &session, const QStringList &arguments)
     for (VelBookmark child = folder.first(); !child.isNull(); child = folder.next(child))
         ++oldChildren;
     const NodeCounter before(folder);
+    progress->setPhase(QStringLiteral("reading %1").arg(source), true);
     {
-        Progress progress(QStringLiteral("import"), session.log().verbosity() != LogCapture::Quiet);
         std::unique_ptr<VelBookmarkImporterBase> importer(format->makeImporter());
         VelBookmarkDomBuilder builder(folder, session.manager());
         importer->setSourceFile(source);
         builder.connectImporter(importer.get());
         QObject::connect(importer.get(), &VelBookmarkImporterBase::newBookmark,
-                         [&progress] { progress.step(); });
+                         [&progress] { progress->step(); });
         QObject::connect(importer.get(), &VelBookmarkImporterBase::newFolder,
-                         [&progress] { progress.step(); });
+                         [&progress] { progress->step(); });
         QObject::connect(importer.get(), &VelBookmarkImporterBase::newSeparator,
-                         [&progress] { progress.step(); });
+                         [&progress] { progress->step(); });
         importer->parse();
     }
     NodeCounter after(folder);
@@ -159,8 +162,10 @@ int importCommand(Session &session, const QStringList &arguments)
         after = NodeCounter(folder);
     }
 
+    progress->setPhase(QStringLiteral("saving the collection"));
     if (const int status = session.saveCollection(folder))
         return status;
+    progress.reset();
     QString line
         = QStringLiteral("Imported %1 (%2) from %3")
               .arg(counted(after.total() - before.total(), "node", "nodes"),
@@ -190,6 +195,9 @@ int exportCommand(Session &session, const QStringList &arguments)
         return session.usage(
             QStringLiteral("%1 favourites are a folder; they cannot go to standard output")
                 .arg(key));
+    std::unique_ptr<Progress> progress(
+        new Progress(QStringLiteral("export"), session.log().verbosity() != LogCapture::Quiet));
+    progress->setPhase(QStringLiteral("reading the collection"));
     if (const int status = session.openCollection(true, false))
         return status;
     // Writing over the collection (or the backup its next save depends on)
@@ -241,13 +249,13 @@ int exportCommand(Session &session, const QStringList &arguments)
     const NodeCounter written(folder);
     session.log().clearCriticals();
     {
-        const Ticker ticker(
-            QStringLiteral("export of %1").arg(counted(written.total(), "node", "nodes")),
-            session.log().verbosity() != LogCapture::Quiet);
+        progress->setPhase(
+            QStringLiteral("writing %1").arg(counted(written.total(), "node", "nodes")));
         std::unique_ptr<VelBookmarkExporterBase> exporter(format->makeExporter(path));
         exporter->write(folder);
     }
     const bool failed = !session.log().criticals().isEmpty();
+    progress.reset();
 
     if (createdTarget) {
         // The writer keeps the previous file as "<target>.beforevel"; the

@@ -1,6 +1,7 @@
 // End-to-end tests of the velbookmarks tool: the built program is run through
 // QProcess on collections in a temporary home, and its exit status, its
 // output and the files it leaves are checked.
+#include "specialfiles.h"
 #include "testsupport.h"
 
 #include <VelBookmark>
@@ -454,6 +455,10 @@ void TestVelBookmarksTool::unusableCollection_data()
         QTest::addRow("%s, unreadable", qPrintable(command))
             << command << QStringLiteral("unreadable")
             << QStringLiteral("cannot read: Permission denied");
+        // Opening a pipe would wait for a writer for ever.
+        QTest::addRow("%s, named pipe", qPrintable(command))
+            << command << QStringLiteral("fifo")
+            << QStringLiteral("cannot read: not a regular file");
     }
 }
 
@@ -466,6 +471,8 @@ void TestVelBookmarksTool::unusableCollection()
     const QString file = collection();
     if (problem == QLatin1String("directory")) {
         QVERIFY(QDir().mkpath(file));
+    } else if (problem == QLatin1String("fifo")) {
+        QVERIFY(VelTest::makeFifo(file));
     } else if (problem == QLatin1String("unreadable")) {
         if (VelTest::runningAsRoot())
             QSKIP("root reads files without read permission");
@@ -821,6 +828,13 @@ void TestVelBookmarksTool::importErrors_data()
                                        << QStringLiteral("cannot read: Permission denied");
     QTest::newRow("unreadable ie folder") << QStringLiteral("ie") << QStringLiteral("closed")
                                           << QStringLiteral("cannot read: Permission denied");
+    QTest::newRow("named pipe") << QStringLiteral("mozilla") << QStringLiteral("fifo")
+                                << QStringLiteral("cannot read: not a regular file");
+    QTest::newRow("named pipe, format by content")
+        << QStringLiteral("auto") << QStringLiteral("fifo")
+        << QStringLiteral("cannot read: not a regular file");
+    QTest::newRow("named pipe as xbel") << QStringLiteral("xbel") << QStringLiteral("fifo")
+                                        << QStringLiteral("cannot read: not a regular file");
     QTest::newRow("xbel source not well-formed")
         << QStringLiteral("xbel") << QStringLiteral("broken.xbel")
         << QStringLiteral("not a bookmark file");
@@ -843,6 +857,7 @@ void TestVelBookmarksTool::importErrors()
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("folder"))));
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("sub"))));
     QVERIFY(VelTest::writeFile(m_dir->filePath(QStringLiteral("broken.xbel")), "<xbel><folder>"));
+    QVERIFY(VelTest::makeFifo(m_dir->filePath(QStringLiteral("fifo"))));
     if (source == QLatin1String("unreadable") || source == QLatin1String("closed")) {
         if (VelTest::runningAsRoot())
             QSKIP("root reads files and folders without read permission");
