@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The main job: builds the library and its tools, then imports a shipped
-# sample into a fresh collection in a temporary folder and lists it with the
-# velbookmarks tool. The user's own collection is never touched.
+# The main job: builds the library, its tools and examples, then imports a
+# shipped sample into a fresh collection in a temporary folder and lists it
+# with the velbookmarks tool, and writes the picture of the example browser's
+# Bookmarks menu (docs/images/bookmarks-menu.png). The user's own collection
+# is never touched.
 # Usage: scripts/build-and-run.sh [FORMAT SOURCE]
 #   default: mozilla data/samples/sample-bookmarks.html
 #   FORMAT: netscape, mozilla, xbel, ie, opera (see velbookmarks --help)
@@ -32,3 +34,9 @@ tool="$build/tools/velbookmarks"
 
 "$tool" --file "$collection" import "$format" "$source"
 "$tool" --file "$collection" list
+
+# The example browser makes its own sample collection in a temporary home
+# and draws its open Bookmarks menu on the offscreen platform.
+QT_QPA_PLATFORM=offscreen "$build/examples/browser/velbrowser" \
+    --screenshot docs/images/bookmarks-menu.png 2>/dev/null
+echo "build-and-run: wrote docs/images/bookmarks-menu.png"
