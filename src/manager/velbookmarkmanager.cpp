@@ -24,7 +24,7 @@ namespace {
 const QLatin1String xmlDeclarationTarget("xml");
 const QLatin1String xmlDeclarationData("version=\"1.0\" encoding=\"UTF-8\"");
 
-// Only the first failed save of the process is reported: a full disk would
+// Only the first failed save of the process shows a box: a full disk would
 // otherwise raise one box per edit. Atomic because managers of different
 // files may save on different threads.
 std::atomic<bool> s_saveErrorReported { false };
@@ -177,6 +177,7 @@ void VelBookmarkManager::parse() const
     // A file that exists but was not read is kept aside before the next
     // save replaces it.
     d->fileUnreadable = !read.isRead() && read.status != BookmarkStore::ReadStatus::Missing;
+    d->unreadableFileKept = false;
     if (read.status == BookmarkStore::ReadStatus::Missing
         || read.status == BookmarkStore::ReadStatus::FileError) {
         qCWarning(VELBOOKMARKS_LOG) << "Can't open" << d->bookmarksFile;
@@ -250,11 +251,18 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
     // that a load which itself saves is over before this save opens the file.
     const QDomDocument document = internalDocument();
 
-    const bool replacesUnreadable = d->fileUnreadable && filename == d->bookmarksFile;
+    BookmarkStore::Replacing replacing = BookmarkStore::Replacing::ReadableFile;
+    if (d->fileUnreadable && filename == d->bookmarksFile)
+        replacing = d->unreadableFileKept ? BookmarkStore::Replacing::UnreadableFileKept
+                                          : BookmarkStore::Replacing::UnreadableFile;
     const BookmarkStore::WriteResult written
-        = BookmarkStore::writeCollection(document, filename, replacesUnreadable);
+        = BookmarkStore::writeCollection(document, filename, replacing);
     if (!written.keptAside.isEmpty())
-        d->fileUnreadable = false;
+        d->unreadableFileKept = true;
+    // Until the new file is in place the old one is still the unreadable
+    // file, and must not become the backup.
+    if (written.isOk() && filename == d->bookmarksFile)
+        d->fileUnreadable = d->unreadableFileKept = false;
 
     // The cache is written after the bookmark file, so that it is never older
     // than the file it summarises (toolbar() trusts it only then), and only
@@ -264,31 +272,31 @@ bool VelBookmarkManager::saveAs(const QString &filename, bool toolbarCache) cons
     if (written.isOk())
         return true;
 
-    if (!s_saveErrorReported.exchange(true)) {
-        const bool tooDeep = written.status == BookmarkStore::WriteStatus::TooDeep;
-        const QString message
-            = QCoreApplication::translate(
-                  "VelBookmarkManager",
-                  "Unable to save bookmarks in %1. Reported error was: %2. This error message "
-                  "will only be shown once. The cause of the error needs to be fixed as quickly "
-                  "as possible, which is most likely a full hard drive.")
-                  .arg(filename,
-                       tooDeep ? QCoreApplication::translate(
-                                     "VelBookmarkManager",
-                                     "the folders are nested more than %1 levels deep")
-                                     .arg(BookmarkXml::maxDepth)
-                               : written.message);
-        if (mayShowMessageBox(d->errorDialogsAllowed)) {
-            QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                                  message, QMessageBox::Ok, QMessageBox::NoButton);
-        }
-        qCCritical(VELBOOKMARKS_LOG).noquote()
-            << QStringLiteral("Unable to save bookmarks in %1. File reported the following "
-                              "error-code: %2.")
-                   .arg(filename)
-                   .arg(int(written.fileError));
-        Q_EMIT const_cast<VelBookmarkManager *>(this)->error(message);
+    // Every failure is logged and announced, so that no listener takes a
+    // later failed save for a success; only the box is shown once.
+    const bool tooDeep = written.status == BookmarkStore::WriteStatus::TooDeep;
+    const QString message
+        = QCoreApplication::translate(
+              "VelBookmarkManager",
+              "Unable to save bookmarks in %1. Reported error was: %2. This error message "
+              "will only be shown once. The cause of the error needs to be fixed as quickly "
+              "as possible, which is most likely a full hard drive.")
+              .arg(filename,
+                   tooDeep ? QCoreApplication::translate(
+                                 "VelBookmarkManager",
+                                 "the folders are nested more than %1 levels deep")
+                                 .arg(BookmarkXml::maxDepth)
+                           : written.message);
+    if (!s_saveErrorReported.exchange(true) && mayShowMessageBox(d->errorDialogsAllowed)) {
+        QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
+                              message, QMessageBox::Ok, QMessageBox::NoButton);
     }
+    qCCritical(VELBOOKMARKS_LOG).noquote()
+        << QStringLiteral("Unable to save bookmarks in %1. File reported the following "
+                          "error-code: %2.")
+               .arg(filename)
+               .arg(int(written.fileError));
+    Q_EMIT const_cast<VelBookmarkManager *>(this)->error(message);
     return false;
 }
 

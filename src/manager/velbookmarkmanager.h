@@ -80,12 +80,15 @@ public:
 
     /**
      * Writes the document to @p filename atomically, after a ".bak" backup
-     * of the previous file, creating missing folders. Once the file is
+     * of the previous file, creating missing folders. A previous file that
+     * could not be read is not backed up (the backup stays the last good
+     * copy) but kept aside under a name of its own. Once the file is
      * written, and with @p toolbarCache, the toolbar folder is written to
-     * "<filename>.tbcache"; otherwise that cache is deleted.
-     * A failure never replaces or truncates the old file; the first failure
-     * of the process is reported by a message box (when allowed), a critical
-     * log message and error().
+     * "<filename>.tbcache"; otherwise, or when the document has no toolbar
+     * folder, that cache is deleted.
+     * A failure never replaces or truncates the old file. Every failure is
+     * reported by a critical log message and error(); the first failure of
+     * the process also by a message box (when allowed).
      */
     bool saveAs(const QString &filename, bool toolbarCache = true) const;
     /// saveAs() on path().
@@ -120,7 +123,11 @@ public:
 
     /// emitChanged(root()).
     void emitChanged();
-    /// Saves, then emits bookmarksChanged() with the address of @p group.
+    /**
+     * Saves, then emits bookmarksChanged() with the address of @p group. When
+     * the save fails, error() is emitted before bookmarksChanged(): the
+     * change is in memory, but not on disk.
+     */
     void emitChanged(const VelBookmarkGroup &group);
     /// Emits bookmarkConfigChanged().
     void emitConfigChanged();
@@ -149,7 +156,7 @@ Q_SIGNALS:
     void changed(const QString &groupAddress, const QString &caller);
     /// Emitted by notifyConfigChanged().
     void configChanged();
-    /// A failed save (first in the process) or a failed editor launch.
+    /// A failed save or a failed editor launch.
     void error(const QString &errorMessage);
 
 public Q_SLOTS:

@@ -55,6 +55,8 @@ public:
     // The bookmark file exists but was not read (it did not parse or could
     // not be opened); the next save keeps it aside before replacing it.
     bool fileUnreadable = false;
+    // ... and a save has kept it aside already, but failed to replace it.
+    bool unreadableFileKept = false;
     VelBookmarkMap urlIndex;
 };
 

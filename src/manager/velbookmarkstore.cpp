@@ -186,7 +186,7 @@ void normaliseDeclaration(QDomDocument &document)
     document.insertBefore(declaration, document.firstChild());
 }
 
-WriteResult writeCollection(const QDomDocument &document, const QString &path, bool keepUnreadable)
+WriteResult writeCollection(const QDomDocument &document, const QString &path, Replacing replacing)
 {
     WriteResult result;
 
@@ -206,7 +206,9 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, b
     // all of it was written: a failed save never truncates the collection.
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
+        // An unreadable file is no backup: it would replace the last good one.
+        if (replacing == Replacing::ReadableFile)
+            VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
         QString text = document.toString(1);
         // QDom writes control characters as they are, and a file holding one
         // does not parse again: one stray byte in an imported title would
@@ -221,7 +223,7 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, b
         // The empty collection that stands in for an unreadable file must
         // not be the end of it: the file may be repaired, or its bookmarks
         // recovered by hand, so it is kept aside before it is replaced.
-        if (keepUnreadable && QFileInfo::exists(path)) {
+        if (replacing == Replacing::UnreadableFile && QFileInfo::exists(path)) {
             result.keptAside = keepUnreadableFile(path);
             if (result.keptAside.isEmpty()) {
                 qCWarning(VELBOOKMARKS_LOG)
@@ -248,7 +250,11 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, b
 void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool wanted)
 {
     const QString cacheName = toolbarCacheName(path);
-    if (!wanted || root.isToolbarGroup()) {
+    // Without a toolbar folder the cache would be empty, and an empty cache
+    // answers a null toolbar where the collection answers its root.
+    const QDomElement toolbar
+        = wanted && !root.isToolbarGroup() ? root.findToolbar() : QDomElement();
+    if (toolbar.isNull()) {
         QFile::remove(cacheName);
         return;
     }
@@ -257,7 +263,7 @@ void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool 
         return;
     QString text;
     QTextStream textStream(&text, QIODevice::WriteOnly);
-    root.findToolbar().save(textStream, 1);
+    toolbar.save(textStream, 1);
     textStream.flush();
     BookmarkXml::replaceUnwritableCharacters(text);
     cacheFile.write(text.toUtf8());

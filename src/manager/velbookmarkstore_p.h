@@ -109,21 +109,34 @@ struct WriteResult
     bool isOk() const { return status == WriteStatus::Ok; }
 };
 
+/// What the file that a write replaces was to the manager.
+enum class Replacing {
+    /// Read, or missing: it is backed up to "<path>.bak" first.
+    ReadableFile,
+    /// It could not be read: it is kept aside first, and not backed up.
+    UnreadableFile,
+    /// It could not be read and an earlier write kept it aside already; it
+    /// is not backed up.
+    UnreadableFileKept,
+};
+
 /**
  * Writes @p document to @p path atomically, as UTF-8: the text goes to a
  * temporary file that replaces the old one only when all of it was written.
- * Missing folders are created, and the previous file is backed up to
- * "<path>.bak" first. With @p keepUnreadable, the file at @p path could
- * not be read and is copied (or moved) aside before it is replaced; when
- * that fails, it is not replaced.
+ * Missing folders are created.
+ *
+ * A readable previous file is backed up to "<path>.bak" first. One that
+ * could not be read never is, since the backup is the last good copy of the
+ * collection; it is copied (or moved) aside instead under a name of its own,
+ * and when that fails it is not replaced.
  */
-WriteResult writeCollection(const QDomDocument &document, const QString &path, bool keepUnreadable);
+WriteResult writeCollection(const QDomDocument &document, const QString &path, Replacing replacing);
 
 /**
  * Brings the toolbar cache of the collection at @p path up to date with
  * @p root, just written there: with @p wanted and a toolbar folder that is
- * not the root itself, the folder is written to the cache; otherwise the
- * cache is removed. Failures are not reported: the cache is only a
+ * not the root itself, the folder is written to the cache; otherwise (no
+ * folder at all included) the cache is removed. Failures are not reported: the cache is only a
  * shortcut, and toolbar() falls back to the collection.
  */
 void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool wanted);

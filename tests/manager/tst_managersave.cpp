@@ -51,6 +51,7 @@ private Q_SLOTS:
     void toolbarCache_data();
     void toolbarCache();
     void cacheWrittenBySaveServesNextProcess();
+    void toolbarWithoutFolderAnswersAsTheDocument();
     void saveAsCreatesDirectoryChain();
     void saveOfUnreadFileWritesLoadedTree();
     void backupFollowsEverySave();
@@ -103,12 +104,13 @@ void TestManagerSave::toolbarCache_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("withCache");
-    QTest::addColumn<int>("expectedCache"); // -1: no file, 0: empty, 1: the folder
+    QTest::addColumn<int>("expectedCache"); // -1: no file, 1: the folder
     QTest::newRow("toolbar folder")
         << xbel(bookmark("http://a/", "A") + toolbarFolder) << true << 1;
     QTest::newRow("nested toolbar folder")
         << xbel("<folder><title>Outer</title>" + toolbarFolder + "</folder>") << true << 1;
-    QTest::newRow("no toolbar folder") << xbel(bookmark("http://a/", "A")) << true << 0;
+    // An empty cache would answer a null toolbar where the document answers its root.
+    QTest::newRow("no toolbar folder") << xbel(bookmark("http://a/", "A")) << true << -1;
     QTest::newRow("root is the toolbar")
         << QByteArray("<xbel toolbar=\"yes\">" + toolbarFolder + "</xbel>") << true << -1;
     QTest::newRow("cache not wanted") << xbel(toolbarFolder) << false << -1;
@@ -131,10 +133,6 @@ void TestManagerSave::toolbarCache()
     switch (expectedCache) {
     case -1:
         QVERIFY(!QFile::exists(cachePath));
-        break;
-    case 0:
-        QVERIFY(QFile::exists(cachePath));
-        QCOMPARE(QFileInfo(cachePath).size(), 0);
         break;
     default:
         QCOMPARE(VelTest::readFile(cachePath), cacheOf(VelTest::readFile(path)));
@@ -164,6 +162,27 @@ void TestManagerSave::cacheWrittenBySaveServesNextProcess()
     // In the cache document the folder is the root; in the collection it is not.
     QCOMPARE(cached.internalElement().ownerDocument().documentElement(), cached.internalElement());
     QCOMPARE(TreeDump::stored(cached), QStringList { QStringLiteral("B Quick <http://quick/>") });
+}
+
+void TestManagerSave::toolbarWithoutFolderAnswersAsTheDocument()
+{
+    // What every import through the tool writes: a collection without any
+    // toolbar folder, saved with the cache wanted.
+    const QString path = folder(QStringLiteral("notoolbar")) + QStringLiteral("/bookmarks.xml");
+    const QString cachePath = path + QStringLiteral(".tbcache");
+    QVERIFY(VelTest::writeFile(cachePath, "<folder toolbar=\"yes\"><title>Old</title></folder>"));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    manager->root().addBookmark(QStringLiteral("A"), QUrl(QStringLiteral("http://a/")), QString());
+    QVERIFY(manager->save(true));
+    QVERIFY(!QFile::exists(cachePath));
+    manager.reset();
+
+    // The next start answers from the document, as a loaded manager does: the root.
+    ManagerPtr fresh(VelBookmarkManager::managerForFile(path, QString()));
+    const VelBookmarkGroup toolbar = fresh->toolbar();
+    QVERIFY(!toolbar.isNull());
+    QCOMPARE(toolbar, fresh->root());
+    QCOMPARE(TreeDump::stored(toolbar), QStringList { QStringLiteral("B A <http://a/>") });
 }
 
 void TestManagerSave::saveAsCreatesDirectoryChain()
@@ -241,7 +260,7 @@ void TestManagerSave::emitChangedSavesAndAnnounces()
 {
     const QString path = folder(QStringLiteral("announce")) + QStringLiteral("/bookmarks.xml");
     QVERIFY(VelTest::writeFile(path,
-                               xbel("<folder><title>F</title></folder>"
+                               xbel("<folder toolbar=\"yes\"><title>F</title></folder>"
                                     "<folder><title>G</title></folder>")));
     ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
     QSignalSpy bookmarksChanged(manager.get(), &VelBookmarkManager::bookmarksChanged);

@@ -1,6 +1,6 @@
-// Failed saves in a widget application: the first one of the process shows
-// the box, logs and emits error(); later ones, by any manager, only return
-// false. No failure ever touches the file on disk.
+// Failed saves in a widget application: every one logs and emits error();
+// only the first one of the process shows the box. No failure ever touches
+// the file on disk.
 
 #include "managertest.h"
 #include "savefailure.h"
@@ -22,7 +22,7 @@ class TestManagerSaveFailure : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void firstFailureIsReportedOnce();
+    void everyFailureIsReportedTheBoxOnce();
     void failedWriteLeavesOldFileIntact();
     void readOnlyFolderLeavesOldFileIntact();
     void temporaryManagerCannotSaveWithoutName();
@@ -36,7 +36,7 @@ void TestManagerSaveFailure::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("SaveFailureTest"));
 }
 
-void TestManagerSaveFailure::firstFailureIsReportedOnce()
+void TestManagerSaveFailure::everyFailureIsReportedTheBoxOnce()
 {
     MessageBoxCatcher catcher;
     LogRecorder log;
@@ -64,16 +64,39 @@ void TestManagerSaveFailure::firstFailureIsReportedOnce()
     QCOMPARE(catcher.boxes.at(0).standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(log.messages(QtCriticalMsg).size(), 1);
 
-    // Again, and through another manager: false, and nothing else.
+    // Again, and through another manager: a failure each, reported each
+    // time, so that no listener takes it for a success; but no second box.
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("first-blocker")));
     QVERIFY(!manager->save(true));
     ManagerPtr other(VelBookmarkManager::managerForFile(
         unwritablePath(m_dir, QStringLiteral("second")), QString()));
     QSignalSpy otherErrors(other.get(), &VelBookmarkManager::error);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("second-blocker")));
     QVERIFY(!other->saveAs(other->path(), false));
-    QCOMPARE(errors.count(), 1);
-    QCOMPARE(otherErrors.count(), 0);
+    QCOMPARE(errors.count(), 2);
+    QCOMPARE(errors.at(1).at(0).toString(), message);
+    QCOMPARE(otherErrors.count(), 1);
+    QVERIFY(otherErrors.at(0).at(0).toString().contains(QStringLiteral("second-blocker")));
     QCOMPARE(catcher.boxes.size(), 1);
-    QCOMPARE(log.messages(QtCriticalMsg).size(), 1);
+    QCOMPARE(log.messages(QtCriticalMsg).size(), 3);
+
+    // An edit announced after a failed save: error() comes first, and comes
+    // every time.
+    QStringList order;
+    connect(manager.get(), &VelBookmarkManager::error, this,
+            [&order] { order << QStringLiteral("error"); });
+    connect(manager.get(), &VelBookmarkManager::bookmarksChanged, this,
+            [&order] { order << QStringLiteral("changed"); });
+    for (int i = 0; i < 2; ++i) {
+        manager->root().addBookmark(QStringLiteral("A"), QUrl(QStringLiteral("http://a/")),
+                                    QString());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("first-blocker")));
+        manager->emitChanged();
+    }
+    QCOMPARE(order,
+             (QStringList { QStringLiteral("error"), QStringLiteral("changed"),
+                            QStringLiteral("error"), QStringLiteral("changed") }));
+    QCOMPARE(catcher.boxes.size(), 1);
 }
 
 void TestManagerSaveFailure::failedWriteLeavesOldFileIntact()

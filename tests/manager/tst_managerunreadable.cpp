@@ -2,6 +2,7 @@
 // collection; saving must not be the end of the old file.
 
 #include "managertest.h"
+#include "savefailure.h"
 #include "treedump.h"
 
 #include <VelBookmarkManager>
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void unparsableFileIsKeptBeforeFirstSave_data();
     void unparsableFileIsKeptBeforeFirstSave();
     void keptCopiesAreNeverOverwritten();
+    void backupSurvivesAnUnreadableFile();
+    void backupSurvivesAFailedReplaceOfAnUnreadableFile();
     void readableFileLeavesNoCopy();
     void canReadFileJudgesAsTheLoadDoes_data();
     void canReadFileJudgesAsTheLoadDoes();
@@ -107,6 +110,79 @@ void TestManagerUnreadable::keptCopiesAreNeverOverwritten()
         contents << VelTest::readFile(dir.filePath(name));
     std::sort(contents.begin(), contents.end());
     QCOMPARE(contents, broken);
+}
+
+void TestManagerUnreadable::backupSurvivesAnUnreadableFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
+    const QString backup = path + QStringLiteral(".bak");
+    const QByteArray good = xbel(bookmark("http://a/", "A"));
+    QVERIFY(VelTest::writeFile(path, good));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    manager->root().addBookmark(QStringLiteral("B"), QUrl(QStringLiteral("http://b/")), QString());
+    QVERIFY(manager->save(false));
+    QCOMPARE(VelTest::readFile(backup), good);
+
+    // The file is then damaged outside, and read as an empty collection.
+    const QByteArray current = VelTest::readFile(path);
+    const QByteArray broken = current.left(current.size() / 2);
+    QVERIFY(VelTest::writeFile(path, broken));
+    manager->notifyCompleteChange(QString());
+    QVERIFY(manager->root().first().isNull());
+
+    // The save keeps the broken file aside and leaves the backup as it was:
+    // it is the only intact copy of the collection.
+    manager->root().addBookmark(QStringLiteral("C"), QUrl(QStringLiteral("http://c/")), QString());
+    QVERIFY(manager->save(false));
+    QCOMPARE(VelTest::readFile(backup), good);
+    const QStringList kept = keptCopies(dir.path());
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(VelTest::readFile(dir.filePath(kept.first())), broken);
+
+    // The file is readable again, so the next save backs it up as usual.
+    const QByteArray rewritten = VelTest::readFile(path);
+    QVERIFY(manager->save(false));
+    QCOMPARE(VelTest::readFile(backup), rewritten);
+}
+
+void TestManagerUnreadable::backupSurvivesAFailedReplaceOfAnUnreadableFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit to fail a write half-way");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bookmarks.xml"));
+    const QString backup = path + QStringLiteral(".bak");
+    const QByteArray good = xbel(bookmark("http://a/", "A"));
+    const QByteArray broken("<xbel><bookmark>");
+    QVERIFY(VelTest::writeFile(backup, good));
+    QVERIFY(VelTest::writeFile(path, broken));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    QVERIFY(manager->root().first().isNull());
+    manager->setAutoErrorHandlingEnabled(false, nullptr);
+    for (int i = 0; i < 500; ++i) {
+        manager->root().addBookmark(QStringLiteral("Page %1").arg(i),
+                                    QUrl(QStringLiteral("http://page/%1").arg(i)), QString());
+    }
+    bool saved = true;
+    {
+        // The broken file can be kept aside; the new text does not fit.
+        SaveFailure::FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Unable to save")));
+        saved = manager->save(false);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(VelTest::readFile(path), broken);
+    QCOMPARE(keptCopies(dir.path()).size(), 1);
+
+    // The file in place is still the broken one: the retry neither backs it
+    // up over the good backup nor keeps a second copy of it.
+    QVERIFY(manager->save(false));
+    QCOMPARE(VelTest::readFile(backup), good);
+    QCOMPARE(keptCopies(dir.path()).size(), 1);
+#endif
 }
 
 void TestManagerUnreadable::readableFileLeavesNoCopy()
