@@ -204,6 +204,9 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
 
     // The text goes to a temporary file that replaces the old one only when
     // all of it was written: a failed save never truncates the collection.
+    // Declared in memory too: the next save needs them as well.
+    BookmarkXml::declareLibraryPrefixes(document.documentElement());
+
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         // An unreadable file is no backup: it would replace the last good one.
@@ -261,9 +264,13 @@ void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool 
     QSaveFile cacheFile(cacheName);
     if (!cacheFile.open(QIODevice::WriteOnly))
         return;
+    // The folder is written alone, away from the declarations on the root
+    // above it; the copy carries those its subtree needs.
+    const QDomElement standalone = toolbar.cloneNode(true).toElement();
+    BookmarkXml::declareLibraryPrefixes(standalone);
     QString text;
     QTextStream textStream(&text, QIODevice::WriteOnly);
-    toolbar.save(textStream, 1);
+    standalone.save(textStream, 1);
     textStream.flush();
     BookmarkXml::replaceUnwritableCharacters(text);
     cacheFile.write(text.toUtf8());

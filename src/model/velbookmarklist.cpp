@@ -27,6 +27,8 @@ void VelBookmark::List::populateMimeData(QMimeData *mimeData) const
         elem.appendChild(bk.internalElement().cloneNode(true));
     }
     mimeData->setUrls(urls);
+    // The copies left the declarations of their own document behind.
+    BookmarkXml::declareLibraryPrefixes(elem);
     // Characters XML cannot carry would make the payload unreadable to
     // whoever receives the drop.
     QString xml = doc.toString(1);

@@ -1,5 +1,9 @@
 #include "velxml_p.h"
 
+#include "velbookmark.h"
+
+#include <QDomNamedNodeMap>
+
 #include <QTextCodec>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -130,6 +134,73 @@ int depthOf(const QDomNode &node)
             ++depth;
     }
     return depth;
+}
+
+int declareLibraryPrefixes(QDomElement root)
+{
+    if (root.isNull())
+        return 0;
+    struct Prefix
+    {
+        QLatin1String name; // with its colon, as names begin with it
+        QLatin1String uri;
+        bool needed;
+    };
+    Prefix prefixes[] = {
+        { QLatin1String("mime:"), SharedMimeInfoNamespace, false },
+        { QLatin1String("bookmark:"), DesktopBookmarksNamespace, false },
+        { QLatin1String("velpriv:"), VelPrivNamespace, false },
+    };
+    const QLatin1String xmlns("xmlns:");
+    const auto declared = [&](const Prefix &prefix) {
+        return root.hasAttribute(xmlns + prefix.name.left(prefix.name.size() - 1));
+    };
+    int missing = 0;
+    for (Prefix &prefix : prefixes) {
+        prefix.needed = false;
+        if (!declared(prefix))
+            ++missing;
+    }
+    // Documents the library created declare all three: nothing to walk.
+    if (missing == 0)
+        return 0;
+
+    const auto uses = [&](const QString &name) {
+        for (Prefix &prefix : prefixes) {
+            if (!prefix.needed && name.startsWith(prefix.name) && !declared(prefix)) {
+                prefix.needed = true;
+                --missing;
+            }
+        }
+    };
+    // Pre-order walk without recursion: the tree may be as deep as the
+    // library reads.
+    QDomNode node = root;
+    while (!node.isNull() && missing > 0) {
+        if (node.isElement()) {
+            const QDomElement element = node.toElement();
+            uses(element.tagName());
+            const QDomNamedNodeMap attributes = element.attributes();
+            for (int i = 0; i < attributes.count() && missing > 0; ++i)
+                uses(attributes.item(i).nodeName());
+        }
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        node = node.isNull() || node == root ? QDomNode() : node.nextSibling();
+    }
+
+    int added = 0;
+    for (const Prefix &prefix : prefixes) {
+        if (prefix.needed) {
+            root.setAttribute(xmlns + prefix.name.left(prefix.name.size() - 1), prefix.uri);
+            ++added;
+        }
+    }
+    return added;
 }
 
 int replaceUnwritableCharacters(QString &xml)

@@ -13,6 +13,7 @@
 #include <velbookmarks_export.h>
 
 #include <QByteArray>
+#include <QDomElement>
 #include <QDomNode>
 #include <QString>
 
@@ -96,6 +97,17 @@ bool isNodeTag(const QString &tag);
  * siblings: its position in its parent when it is one of them itself.
  */
 int nodesBefore(const QDomNode &node);
+
+/**
+ * Declares on @p root each of the library's name-space prefixes ("mime",
+ * "bookmark", "velpriv") that an element or attribute name at or below
+ * @p root uses and @p root does not declare, with the URI of the default
+ * document. The library reads prefixed names as plain names, but
+ * name-space aware readers refuse a document with an undeclared prefix, and
+ * a collection read from a file without the declarations gets prefixed
+ * metadata on its first edit. Returns the number of declarations added.
+ */
+VELBOOKMARKS_EXPORT int declareLibraryPrefixes(QDomElement root);
 
 } // namespace BookmarkXml
 

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void toolbarCache();
     void cacheWrittenBySaveServesNextProcess();
     void toolbarWithoutFolderAnswersAsTheDocument();
+    void undeclaredPrefixesAreDeclaredOnSave_data();
+    void undeclaredPrefixesAreDeclaredOnSave();
     void saveAsCreatesDirectoryChain();
     void saveOfUnreadFileWritesLoadedTree();
     void backupFollowsEverySave();
@@ -183,6 +185,83 @@ void TestManagerSave::toolbarWithoutFolderAnswersAsTheDocument()
     QVERIFY(!toolbar.isNull());
     QCOMPARE(toolbar, fresh->root());
     QCOMPARE(TreeDump::stored(toolbar), QStringList { QStringLiteral("B A <http://a/>") });
+}
+
+void TestManagerSave::undeclaredPrefixesAreDeclaredOnSave_data()
+{
+    QTest::addColumn<QByteArray>("rootTag");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("declared"); // the qualified names a reader must bind
+
+    // A collection written by another program, without the library's
+    // declarations; its first edit adds prefixed metadata.
+    const QByteArray bare("<xbel>");
+    QTest::newRow("icon") << bare << QStringLiteral("icon")
+                          << QStringList { QStringLiteral("bookmark:icon") };
+    QTest::newRow("mime type") << bare << QStringLiteral("mime")
+                               << QStringList { QStringLiteral("mime:mime-type") };
+    QTest::newRow("prefixed attribute")
+        << bare << QStringLiteral("attribute") << QStringList { QStringLiteral("velpriv:id") };
+    QTest::newRow("all three") << bare << QStringLiteral("all")
+                               << QStringList { QStringLiteral("bookmark:icon"),
+                                                QStringLiteral("mime:mime-type"),
+                                                QStringLiteral("velpriv:id") };
+    // A declaration of the file's own is the file's business.
+    QTest::newRow("declared by the file")
+        << QByteArray("<xbel xmlns:bookmark=\"urn:own\">") << QStringLiteral("icon")
+        << QStringList { QStringLiteral("bookmark:icon") };
+    QTest::newRow("no prefix used") << bare << QString() << QStringList();
+}
+
+void TestManagerSave::undeclaredPrefixesAreDeclaredOnSave()
+{
+    QFETCH(QByteArray, rootTag);
+    QFETCH(QString, edit);
+    QFETCH(QStringList, declared);
+    const QString path = folder(QStringLiteral("prefixes-") + QTest::currentDataTag())
+        + QStringLiteral("/bookmarks.xml");
+    QVERIFY(VelTest::writeFile(path,
+                               rootTag + "<folder toolbar=\"yes\"><title>Bar</title>"
+                                   + bookmark("http://a/", "A") + "</folder></xbel>"));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    VelBookmark a = manager->toolbar().first();
+    if (edit == QLatin1String("icon") || edit == QLatin1String("all"))
+        a.setIcon(QStringLiteral("go-home"));
+    if (edit == QLatin1String("mime") || edit == QLatin1String("all"))
+        a.setMimeType(QStringLiteral("text/html"));
+    if (edit == QLatin1String("attribute") || edit == QLatin1String("all"))
+        a.internalElement().setAttribute(QStringLiteral("velpriv:id"), QStringLiteral("1"));
+    QVERIFY(manager->save(true));
+
+    const QMap<QString, QString> uris {
+        { QStringLiteral("bookmark:icon"), DesktopBookmarksNamespace },
+        { QStringLiteral("mime:mime-type"), SharedMimeInfoNamespace },
+        { QStringLiteral("velpriv:id"), VelPrivNamespace },
+    };
+    const bool own = rootTag.contains("urn:own");
+    // The collection, and the toolbar folder written alone to the cache.
+    for (const QString &file : { path, path + QStringLiteral(".tbcache") }) {
+        const QByteArray written = VelTest::readFile(file);
+        const VelTest::NamespaceRead read = VelTest::namespaceAwareRead(written);
+        QVERIFY2(read.error.isEmpty(), qPrintable(file + QLatin1String(": ") + read.error));
+        QCOMPARE(read.uris.keys(), declared);
+        for (const QString &name : qAsConst(declared)) {
+            const QString expected
+                = own && file == path ? QStringLiteral("urn:own") : uris.value(name);
+            QCOMPARE(read.uris.value(name), expected);
+        }
+        // Only what is used is declared.
+        QCOMPARE(written.count("xmlns:"), declared.size());
+    }
+    // The declarations are the document's from now on, and the library still
+    // reads the names as plain names.
+    manager.reset();
+    ManagerPtr reread(VelBookmarkManager::managerForFile(path, QString()));
+    const VelBookmark rereadA = reread->root().first().toGroup().first();
+    if (edit == QLatin1String("icon") || edit == QLatin1String("all"))
+        QCOMPARE(rereadA.icon(), QStringLiteral("go-home"));
+    if (edit == QLatin1String("mime") || edit == QLatin1String("all"))
+        QCOMPARE(rereadA.mimeType(), QStringLiteral("text/html"));
 }
 
 void TestManagerSave::saveAsCreatesDirectoryChain()

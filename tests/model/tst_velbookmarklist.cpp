@@ -32,6 +32,7 @@ private Q_SLOTS:
     void singleBookmarkPopulate();
     void nonElementChildGivesNullEntry();
     void characterReferencesAboveBmp();
+    void payloadDeclaresThePrefixesItUses();
 };
 
 static VelBookmark::List allChildren(const VelBookmarkGroup &group)
@@ -209,6 +210,35 @@ void TestVelBookmarkList::characterReferencesAboveBmp()
     const char32_t smile = 0x1F642;
     QCOMPARE(decoded.first().fullText(),
              QLatin1Char('a') + QString::fromUcs4(&smile, 1) + QLatin1Char('b'));
+}
+
+void TestVelBookmarkList::payloadDeclaresThePrefixesItUses()
+{
+    // The source document declares its prefixes on its root, which the
+    // payload does not carry.
+    QDomDocument doc = VelTest::documentFromXml(
+        QStringLiteral("<xbel xmlns:bookmark=\"%1\" xmlns:mime=\"%2\">"
+                       "<bookmark href=\"http://a/\"><title>A</title></bookmark>"
+                       "<bookmark href=\"http://b/\"><title>B</title></bookmark></xbel>")
+            .arg(DesktopBookmarksNamespace, SharedMimeInfoNamespace));
+    VelBookmarkGroup root(doc.documentElement());
+    VelBookmark a = root.first();
+    a.setIcon(QStringLiteral("www"));
+    a.setMimeType(QStringLiteral("text/html"));
+
+    QMimeData withPrefixes;
+    allChildren(root).populateMimeData(&withPrefixes);
+    const QByteArray payload = withPrefixes.data(xbelType);
+    const VelTest::NamespaceRead read = VelTest::namespaceAwareRead(payload);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.uris.value(QStringLiteral("bookmark:icon")), DesktopBookmarksNamespace);
+    QCOMPARE(read.uris.value(QStringLiteral("mime:mime-type")), SharedMimeInfoNamespace);
+    QCOMPARE(payload.count("xmlns:"), 2);
+
+    // A payload without prefixed names stays as it was.
+    QMimeData plain;
+    root.next(a).populateMimeData(&plain);
+    QVERIFY(!plain.data(xbelType).contains("xmlns"));
 }
 
 QTEST_GUILESS_MAIN(TestVelBookmarkList)

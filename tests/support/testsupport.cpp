@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <QXmlStreamReader>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +80,27 @@ void dismantle(QDomNode node)
             pending.append(child);
         }
     }
+}
+
+NamespaceRead namespaceAwareRead(const QByteArray &xml)
+{
+    NamespaceRead read;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!reader.prefix().isEmpty())
+            read.uris.insert(reader.qualifiedName().toString(), reader.namespaceUri().toString());
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            if (!attribute.prefix().isEmpty())
+                read.uris.insert(attribute.qualifiedName().toString(),
+                                 attribute.namespaceUri().toString());
+        }
+    }
+    if (reader.hasError())
+        read.error = reader.errorString();
+    return read;
 }
 
 // Root may write into folders without write permission, so such tests skip.

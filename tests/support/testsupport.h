@@ -2,6 +2,7 @@
 #define VEL_TESTSUPPORT_H
 
 #include <QDomDocument>
+#include <QMap>
 #include <QString>
 #include <QTextCodec>
 
@@ -51,6 +52,18 @@ inline QString testDataDir()
 
 /// True when the process may not write to a read-only folder (root can).
 bool runningAsRoot();
+
+/**
+ * @p xml read as a name-space aware reader reads it (QXmlStreamReader with
+ * its defaults): the reader's error, empty when there is none, and the URI
+ * of every prefixed element and attribute name, keyed by the qualified name.
+ */
+struct NamespaceRead
+{
+    QString error;
+    QMap<QString, QString> uris;
+};
+NamespaceRead namespaceAwareRead(const QByteArray &xml);
 
 /// Restores the locale's codec when a test changed it.
 class LocaleCodecGuard
