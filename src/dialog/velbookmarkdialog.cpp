@@ -262,9 +262,7 @@ void VelBookmarkDialog::newFolderButton()
     if (folder.isNull())
         return;
     d->manager->emitChanged(folder.parentGroup());
-    d->folderTree->clear();
-    auto *top = new VelBookmarkTreeItem(d->folderTree);
-    fillFolders(top, d->manager->root(), folder);
+    fillTree(folder);
 }
 
 void VelBookmarkDialog::buildLayout()
@@ -292,8 +290,7 @@ void VelBookmarkDialog::buildLayout()
     d->folderTree->setSelectionMode(QTreeWidget::SingleSelection);
     d->folderTree->setSelectionBehavior(QTreeWidget::SelectRows);
     d->folderTree->setMinimumSize(60, 100);
-    auto *top = new VelBookmarkTreeItem(d->folderTree);
-    fillFolders(top, d->manager->root(), VelBookmark());
+    fillTree(VelBookmark());
 
     d->buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(d->buttonBox, &QDialogButtonBox::accepted, this, &VelBookmarkDialog::accept);
@@ -315,17 +312,32 @@ void VelBookmarkDialog::buildLayout()
 void VelBookmarkDialog::fillFolders(QTreeWidgetItem *parentItem, const VelBookmarkGroup &group,
                                     const VelBookmark &selected)
 {
-    for (VelBookmark child = group.first(); !child.isNull(); child = group.next(child)) {
+    // Addresses count every bookmark, folder and separator, just as first()
+    // and next() walk them, so each child's address follows from its parent's.
+    const QString parentAddress = static_cast<VelBookmarkTreeItem *>(parentItem)->address();
+    int position = 0;
+    for (VelBookmark child = group.first(); !child.isNull();
+         child = group.next(child), ++position) {
         if (!child.isGroup())
             continue;
         const VelBookmarkGroup folder = child.toGroup();
-        auto *item = new VelBookmarkTreeItem(parentItem, d->folderTree, folder);
-        if (child == selected) {
+        auto *item
+            = new VelBookmarkTreeItem(parentItem, d->folderTree, folder,
+                                      parentAddress + QLatin1Char('/') + QString::number(position));
+        if (child == selected)
             d->folderTree->setCurrentItem(item);
-            d->folderTree->scrollToItem(item);
-        }
         fillFolders(item, folder, selected);
     }
+}
+
+void VelBookmarkDialog::fillTree(const VelBookmark &selected)
+{
+    d->folderTree->clear();
+    auto *top = new VelBookmarkTreeItem(d->folderTree);
+    fillFolders(top, d->manager->root(), selected);
+    d->folderTree->expandAll();
+    if (QTreeWidgetItem *current = d->folderTree->currentItem())
+        d->folderTree->scrollToItem(current);
 }
 
 void VelBookmarkDialog::selectParent(const VelBookmark &parent)

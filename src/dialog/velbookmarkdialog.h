@@ -89,6 +89,7 @@ private:
                      const VelBookmark &selected);
     void selectParent(const VelBookmark &parent);
     VelBookmarkGroup chosenFolder() const;
+    void fillTree(const VelBookmark &selected);
     void addNewFolderButton();
     void announce(const VelBookmarkGroup &folder);
     void focusFirstField();

@@ -18,12 +18,21 @@ VelBookmarkTreeItem::VelBookmarkTreeItem(QTreeWidget *tree)
 
 VelBookmarkTreeItem::VelBookmarkTreeItem(QTreeWidgetItem *parentItem, QTreeWidget *tree,
                                          const VelBookmarkGroup &folder)
+    : VelBookmarkTreeItem(parentItem, tree, folder, folder.address())
+{
+}
+
+VelBookmarkTreeItem::VelBookmarkTreeItem(QTreeWidgetItem *parentItem, QTreeWidget *tree,
+                                         const VelBookmarkGroup &folder, const QString &address)
     : QTreeWidgetItem(parentItem)
-    , m_address(folder.address())
+    , m_address(address)
 {
     setIcon(0, QIcon::fromTheme(folder.icon()));
     setText(0, folder.fullText());
-    tree->expandItem(this);
+    // Expanded by fillTree() once all items exist: each expanded item is a
+    // persistent index that the model revisits on every later insertion, so
+    // expanding item by item takes time in the square of the folder count.
+    Q_UNUSED(tree)
 }
 
 VelBookmarkTreeItem::~VelBookmarkTreeItem() = default;

@@ -25,9 +25,16 @@ class VelBookmarkTreeItem : public QTreeWidgetItem
 public:
     /// The top item "Bookmarks", appended to @p tree, expanded and current.
     explicit VelBookmarkTreeItem(QTreeWidget *tree);
-    /// The expanded item of @p folder, appended below @p parentItem.
+    /// The item of @p folder, appended below @p parentItem; the dialog expands it.
     VelBookmarkTreeItem(QTreeWidgetItem *parentItem, QTreeWidget *tree,
                         const VelBookmarkGroup &folder);
+    /**
+     * The same, with the folder's @p address already known: working it out
+     * afresh for every folder costs time in the number of its earlier
+     * siblings, which adds up over a large collection.
+     */
+    VelBookmarkTreeItem(QTreeWidgetItem *parentItem, QTreeWidget *tree,
+                        const VelBookmarkGroup &folder, const QString &address);
     ~VelBookmarkTreeItem() override;
 
     /// The folder's address; empty for the top item.
