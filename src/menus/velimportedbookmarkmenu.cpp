@@ -8,6 +8,7 @@
 #include <VelBookmarkImporterBase>
 #include <VelStringHandler>
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QUrl>
@@ -68,6 +69,15 @@ void VelBookmarkMenuImporter::loadFile(const QString &location, const QString &t
     const std::unique_ptr<VelBookmarkImporterBase> importer(VelBookmarkImporterBase::factory(type));
     if (!importer)
         return;
+    // Read on the GUI thread while the menu opens: a named pipe or a device
+    // named in the settings would block it, or never end.
+    const QFileInfo source(location);
+    const bool readable
+        = type == QLatin1String("ie") ? source.isDir() : source.isFile() || !source.exists();
+    if (!readable) {
+        qCWarning(VELBOOKMARKS_LOG) << "Not a bookmark file, left out of the menu:" << location;
+        return;
+    }
     importer->setSourceFile(location);
     attachImporter(importer.get());
     m_location = location;

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "eventrecorder.h"
 #include "icontheme.h"
 #include "logrecorder.h"
@@ -143,6 +145,15 @@ void TestVelImportedBookmarkMenu::unknownTypeStaysEmpty_data()
                                   << "missing.html";
     QTest::newRow("empty type") << ""
                                 << "b.html";
+    // Read while the menu opens: these would block the application or never end.
+    QTest::newRow("named pipe") << "netscape"
+                                << "fifo";
+    QTest::newRow("device") << "opera"
+                            << "/dev/zero";
+    QTest::newRow("a folder as a file") << "xbel"
+                                        << "folder";
+    QTest::newRow("a file as favourites folder") << "ie"
+                                                 << "b.html";
 }
 
 void TestVelImportedBookmarkMenu::unknownTypeStaysEmpty()
@@ -150,9 +161,13 @@ void TestVelImportedBookmarkMenu::unknownTypeStaysEmpty()
     QFETCH(QString, type);
     QFETCH(QString, file);
     write(QStringLiteral("b.html"), netscape("<DT><A HREF=\"https://a.example/\">A</A>\n"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("fifo"))).constData(), 0600)
+            == 0);
     RecordingOwner owner;
     QMenu menu;
-    VelImportedBookmarkMenu imported(m_manager, &owner, &menu, type, m_dir->filePath(file));
+    const QString location = file.startsWith(QLatin1Char('/')) ? file : m_dir->filePath(file);
+    VelImportedBookmarkMenu imported(m_manager, &owner, &menu, type, location);
     LogRecorder log; // a missing file may be logged by the importer; nothing else happens
     show(&menu);
     QVERIFY(menu.actions().isEmpty());
