@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "menutest.h"
@@ -73,6 +74,13 @@ int main(int argc, char **argv)
         // Run again under a private X server; execvp returns only on failure.
         setenv(childMarker, "1", 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Under AddressSanitizer: libxkbcommon-x11 strndup()s key names out
+        // of X replies that are not NUL-terminated, which is legal but trips
+        // the strict string check of the sanitizer run.
+        if (const char *asan = getenv("ASAN_OPTIONS")) {
+            const std::string options = std::string(asan) + ":strict_string_checks=0";
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
+        }
         std::vector<char *> args { const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
                                    const_cast<char *>("-s"),
                                    const_cast<char *>("-screen 0 1024x768x24"), argv[0] };
