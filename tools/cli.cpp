@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -259,16 +258,23 @@ int Session::saveCollection(const VelBookmarkGroup &changed)
         return Success;
     // The manager's message is written for a message box; the file system's
     // own reason is what a terminal user needs. A save is a new file beside
-    // the collection, renamed over it: the same attempt finds the reason.
-    QSaveFile probe(m_collection);
+    // the collection (its name 7 characters longer), renamed over it: making
+    // such a file finds the reason. A named one, made here and removed: the
+    // save's own unnamed file only fails when it is given its name.
+    QFile probe(m_collection
+                + QStringLiteral(".%1").arg(QCoreApplication::applicationPid() % 0x1000000, 6, 16,
+                                            QLatin1Char('0')));
     QString reason;
-    if (!probe.open(QIODevice::WriteOnly))
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         reason = probe.errorString();
     else if (probe.write("probe") != 5 || !probe.flush())
         reason = probe.errorString();
-    probe.cancelWriting();
+    if (probe.isOpen()) {
+        probe.close();
+        probe.remove();
+    }
     if (reason.isEmpty())
-        reason = QStringLiteral("the file could not be written");
+        reason = QStringLiteral("the file could not be replaced");
     return fail(m_collection, QStringLiteral("cannot save: %1").arg(reason));
 }
 

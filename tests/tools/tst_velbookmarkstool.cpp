@@ -148,6 +148,7 @@ private Q_SLOTS:
     void concurrentAdds();
     void staleLockIsTakenOver();
     void heldLockTimesOut();
+    void killedHolderDoesNotBlock();
 
 private:
     Result run(const QStringList &arguments);
@@ -1132,10 +1133,11 @@ void TestVelBookmarksTool::saveFailure()
         QVERIFY(VelTest::writeFile(m_dir->filePath(QStringLiteral("regular")), "a file"));
         file = m_dir->filePath(QStringLiteral("regular/bookmarks.xml"));
     } else if (cause == QLatin1String("longname")) {
-        // The name itself is allowed; the atomic save's temporary file beside
-        // it, a few characters longer, is not.
+        // The name itself is allowed, and so is its lock file (".lock"); the
+        // atomic save's temporary file beside it, a few characters longer,
+        // is not.
         file = copyFixture(QStringLiteral("collection.xbel"),
-                           m_dir->filePath(QString(248, QLatin1Char('b')) + QLatin1String(".xml")));
+                           m_dir->filePath(QString(246, QLatin1Char('b')) + QLatin1String(".xml")));
     } else {
         if (VelTest::runningAsRoot())
             QSKIP("root writes into read-only folders");
@@ -1160,6 +1162,13 @@ void TestVelBookmarksTool::saveFailure()
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.contains(QStringLiteral("velbookmarks: %1: cannot save: ").arg(file)),
              qPrintable(result.err));
+    // The file system's reason, not the text the library writes for a
+    // message box.
+    QVERIFY2(!result.err.contains(QLatin1String("will only be shown once")),
+             qPrintable(result.err));
+    if (cause == QLatin1String("longname"))
+        QVERIFY2(result.err.contains(QLatin1String("cannot save: File name too long")),
+                 qPrintable(result.err));
     QCOMPARE(VelTest::readFile(file), before);
     if (cause == QLatin1String("readonly"))
         QFile::setPermissions(m_dir->filePath(QStringLiteral("readonly")),
@@ -1953,6 +1962,55 @@ void TestVelBookmarksTool::heldLockTimesOut()
                    QStringLiteral("https://qt.io/") })
                  .exitCode,
              0);
+}
+
+// A real holder, killed in the middle of its work: an import of a large file
+// holds the lock from before it reads the collection until it has saved.
+void TestVelBookmarksTool::killedHolderDoesNotBlock()
+{
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QByteArray before = VelTest::readFile(file);
+    const QString source = m_dir->filePath(QStringLiteral("large.html"));
+    {
+        QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+        for (int i = 0; i < 300000; ++i)
+            html += "<DT><A HREF=\"https://example.com/" + QByteArray::number(i) + "\">Page "
+                + QByteArray::number(i) + "</A>\n";
+        html += "</DL><p>\n";
+        QVERIFY(VelTest::writeFile(source, html));
+    }
+    const QString lockPath = file + QLatin1String(".lock");
+
+    QProcess holder;
+    holder.start(QStringLiteral(VEL_TOOL_PATH),
+                 { QStringLiteral("--file"), file, QStringLiteral("import"), source });
+    QVERIFY(holder.waitForStarted());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(lockPath) && holder.state() == QProcess::Running
+           && timer.elapsed() < 30000)
+        QThread::msleep(2);
+    QVERIFY2(QFileInfo::exists(lockPath), "the import never took the lock");
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
+    // Killed before it saved: the collection is as it was, and the lock is
+    // still there.
+    QCOMPARE(VelTest::readFile(file), before);
+    QVERIFY(QFileInfo::exists(lockPath));
+
+    Result result
+        = run({ QStringLiteral("--file"), file, QStringLiteral("add"),
+                QStringLiteral("https://qt.io/"), QStringLiteral("--wait"), QStringLiteral("30") });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(lines(listing(file)).size(), 8);
+
+    // The whole import, run to its end where stderr is not a terminal: no
+    // progress line however long it takes.
+    result = run({ QStringLiteral("--file"), file, QStringLiteral("import"), source });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.err.isEmpty(), qPrintable(result.err.left(200)));
+    QVERIFY(result.out.startsWith(QLatin1String("Imported 300000 nodes ")));
 }
 
 QTEST_GUILESS_MAIN(TestVelBookmarksTool)
