@@ -124,10 +124,27 @@ public:
         return true;
     }
 
+    /// The number of buffered bytes at the read position before the first
+    /// one for which @p stop holds (no more are read for it).
+    template<typename Stop> int span(Stop stop) const
+    {
+        const char *begin = data();
+        const char *end = begin + (m_end - m_pos);
+        const char *p = begin;
+        while (p < end && !stop(*p))
+            ++p;
+        return int(p - begin);
+    }
+
     void skipBlanks()
     {
-        while (available() && isBlank(m_buffer.at(m_pos)))
-            advance(1);
+        while (available()) {
+            const int n = span([](char c) { return !isBlank(c); });
+            const bool more = n == m_end - m_pos;
+            advance(n);
+            if (!more)
+                return;
+        }
     }
 
     /**
@@ -192,6 +209,36 @@ private:
  * Reads the attribute name at the read position: the bytes up to a blank,
  * '=', '>' or the line end, upper-cased, at most maxNameLength of them.
  */
+bool endsAttributeName(char c)
+{
+    return c == '\n' || c == '=' || c == '>' || isBlank(c);
+}
+
+/**
+ * Consumes the attribute name at the read position (the bytes up to a
+ * blank, '=', '>' or the line end) and returns its length; @p matches says
+ * whether it is @p wanted (upper case), compared without case.
+ */
+int takeAttributeName(Source &in, const QByteArray &wanted, bool *matches)
+{
+    int length = 0;
+    bool same = !wanted.isEmpty();
+    while (in.available()) {
+        const int buffered = in.available();
+        const int n = in.span(endsAttributeName);
+        same = same && length + n <= wanted.size()
+            && qstrnicmp(in.data(), wanted.constData() + length, uint(n)) == 0;
+        length += n;
+        in.advance(n);
+        if (n < buffered)
+            break;
+    }
+    *matches = same && length == wanted.size();
+    return length;
+}
+
+/// The attribute name at the read position, upper-cased, at most
+/// maxNameLength bytes of it.
 QByteArray readAttributeName(Source &in)
 {
     QByteArray name;
@@ -219,11 +266,14 @@ bool readAttributeValue(Source &in, Field *out)
         in.advance(1);
         return true;
     }
-    for (int b = in.peek(); b >= 0 && b != '\n' && b != '>' && !isBlank(char(b)); b = in.peek()) {
-        const char byte = char(b);
+    while (in.available()) {
+        const int buffered = in.available();
+        const int n = in.span([](char b) { return b == '\n' || b == '>' || isBlank(b); });
         if (out)
-            out->append(&byte, 1);
-        in.advance(1);
+            out->append(in.data(), n);
+        in.advance(n);
+        if (n < buffered)
+            break;
     }
     return true;
 }
@@ -245,9 +295,9 @@ bool readAttributes(Source &in, const QByteArray &wanted, Field *value, bool *fo
             in.advance(1);
             return true;
         }
-        QByteArray name = readAttributeName(in);
-        if (name.isEmpty()) {
-            // A stray '=' or quote where a name belongs: step over it.
+        bool wantedName = false;
+        if (takeAttributeName(in, wanted, &wantedName) == 0) {
+            // A stray '=' where a name belongs: step over it.
             in.advance(1);
             continue;
         }
@@ -258,7 +308,7 @@ bool readAttributes(Source &in, const QByteArray &wanted, Field *value, bool *fo
         in.skipBlanks();
         // The first of several attributes of the same name counts, as in
         // every HTML reader.
-        const bool keep = found && name == wanted && !*found;
+        const bool keep = found && wantedName && !*found;
         if (keep)
             *found = true;
         if (!readAttributeValue(in, keep ? value : nullptr)) {
@@ -492,14 +542,6 @@ VelNSBookmarkImporterImpl::VelNSBookmarkImporterImpl(bool utf8)
 
 VelNSBookmarkImporterImpl::~VelNSBookmarkImporterImpl() = default;
 
-QString VelNSBookmarkImporterImpl::decode(const QByteArray &bytes) const
-{
-    QTextCodec *codec = m_utf8 ? QTextCodec::codecForName("UTF-8") : QTextCodec::codecForLocale();
-    if (!codec)
-        return QString();
-    return codec->toUnicode(bytes);
-}
-
 void VelNSBookmarkImporterImpl::parse()
 {
     QFile file(m_fileName);
@@ -537,12 +579,15 @@ void VelNSBookmarkImporterImpl::parse()
         if (listOpened)
             break;
     }
+    // One codec for the whole file, looked up once: a lookup by name costs
+    // more than decoding a title.
     QTextCodec *codec = nullptr;
     if (!m_utf8 && !declaredCharset.isEmpty())
         codec = QTextCodec::codecForName(declaredCharset);
-    auto text = [&](const Field &field) {
-        return codec ? codec->toUnicode(field.bytes) : decode(field.bytes);
-    };
+    if (!codec)
+        codec = m_utf8 ? QTextCodec::codecForName("UTF-8") : QTextCodec::codecForLocale();
+    auto text
+        = [&](const Field &field) { return codec ? codec->toUnicode(field.bytes) : QString(); };
 
     Bookmark bookmark;
     Folder folder;

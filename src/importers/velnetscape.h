@@ -7,19 +7,25 @@
 /**
  * Reads a bookmark file in the Netscape HTML layout.
  *
- * The reader is line-oriented, not an HTML parser: it skips everything up to
- * the first line holding "<DL>", then looks only at the start of each line
- * (ignoring case): "<HR>" is a separator, "<DT><A HREF=" a bookmark,
- * "<DT><H3" a folder and "</DL><P>" the end of the current folder. Lines are
- * read in pieces of at most 16383 bytes, each piece handled as a line.
+ * The reader is line-oriented, not an HTML parser: it skips the header, up
+ * to the first line holding "<DL>" or starting with "<DT>", then looks at
+ * the start of each line (ignoring case): "<HR>" is a separator, "<DT><A" a
+ * bookmark, "<DT><H3" a folder and "</DL>" the end of the current folder;
+ * a folder line followed by an entry instead of its list is an empty folder.
+ * The attributes of a tag are read as HTML writes them (any order and case,
+ * double, single or no quotes), its title runs to "</A>" or "</H3>" or the
+ * end of the line. Lines of any length are read through one buffer; a URL
+ * of up to 64 MiB arrives whole, a bookmark with a longer one is skipped
+ * with a warning, and longer titles are cut short.
  *
- * Titles and URLs are decoded with the codec of the current locale (UTF-8
- * for VelMozillaBookmarkImporterImpl); titles then have their HTML character
- * references resolved, URLs are kept as written.
+ * Text is decoded with the charset a META tag of the header declares when
+ * Qt knows it, otherwise with the codec of the current locale; always as
+ * UTF-8 by VelMozillaBookmarkImporterImpl. Titles and URLs then have their
+ * HTML character references resolved.
  *
  * A folder's additional info is the attribute text of its "<H3" tag without
- * the FOLDED keyword, the text VelNSBookmarkExporterImpl writes back from the
- * "netscapeinfo" attribute; bookmarks carry no additional info.
+ * a leading FOLDED keyword, the text VelNSBookmarkExporterImpl writes back
+ * from the "netscapeinfo" attribute; bookmarks carry no additional info.
  */
 class VELBOOKMARKS_EXPORT VelNSBookmarkImporterImpl : public VelBookmarkImporterBase
 {
@@ -40,8 +46,6 @@ protected:
     explicit VelNSBookmarkImporterImpl(bool utf8);
 
 private:
-    QString decode(const QByteArray &bytes) const;
-
     const bool m_utf8;
 };
 
@@ -60,7 +64,9 @@ public:
  * backup exists yet). A missing target is refused with a message: the file
  * is expected to belong to an installed browser.
  *
- * The "netscapeinfo" attribute of each node is copied verbatim into its tag.
+ * The attributes kept in the "netscapeinfo" attribute of each node are
+ * written into its tag one by one, with escaped values; URLs are written
+ * fully encoded, with '&' and '"' as references.
  * The file is UTF-8 unless setUtf8(false) selects the locale's codec.
  */
 class VELBOOKMARKS_EXPORT VelNSBookmarkExporterImpl : public VelBookmarkExporterBase

@@ -173,14 +173,25 @@ void TestHostileImports::hugeLineInBoundedMemory_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::addColumn<qint64>("size");
+    QTest::addColumn<QStringList>("imported");
+    const QStringList beforeAndAfter { QStringLiteral("B before <https://example.org/before>"),
+                                       QStringLiteral("B after <https://example.org/after>") };
     const QByteArray htmlBefore
         = "<DL><p>\n<DT><A HREF=\"https://example.org/before\">before</A>\n";
     const QByteArray htmlAfter
         = "\n<DT><A HREF=\"https://example.org/after\">after</A>\n</DL><P>\n";
-    QTest::newRow("netscape, 1 GiB")
-        << QStringLiteral("netscape") << htmlBefore << htmlAfter << (qint64(1) << 30);
-    QTest::newRow("mozilla, 1 GiB")
-        << QStringLiteral("mozilla") << htmlBefore << htmlAfter << (qint64(1) << 30);
+    QTest::newRow("netscape, 1 GiB") << QStringLiteral("netscape") << htmlBefore << htmlAfter
+                                     << (qint64(1) << 30) << beforeAndAfter;
+    QTest::newRow("mozilla, 1 GiB") << QStringLiteral("mozilla") << htmlBefore << htmlAfter
+                                    << (qint64(1) << 30) << beforeAndAfter;
+    // The line is read whole for what the reader needs, and only that is
+    // kept: here the URL before the icon and the title after it.
+    QTest::newRow("netscape, 1 GiB icon inside a bookmark tag")
+        << QStringLiteral("netscape")
+        << htmlBefore + "<DT><A HREF=\"https://example.org/icon\" ICON=\"data:image/png;base64,"
+        << "\" ADD_DATE=\"1\">icon</A>" + htmlAfter << (qint64(1) << 30)
+        << QStringList { beforeAndAfter.at(0), QStringLiteral("B icon <https://example.org/icon>"),
+                         beforeAndAfter.at(1) };
     // Regression: the hotlist reader held a whole line in memory, and a
     // gigabyte on one line ended the process. A quarter of that shows the
     // bound well enough, in a quarter of the time.
@@ -189,7 +200,7 @@ void TestHostileImports::hugeLineInBoundedMemory_data()
         << QByteArray("Opera Hotlist version 2.0\nOptions: encoding = utf8, version=3\n\n"
                       "#URL\n\tNAME=before\n\tURL=https://example.org/before\n\n")
         << QByteArray("\n\n#URL\n\tNAME=after\n\tURL=https://example.org/after\n\n")
-        << (qint64(1) << 28);
+        << (qint64(1) << 28) << beforeAndAfter;
 }
 
 void TestHostileImports::hugeLineInBoundedMemory()
@@ -198,6 +209,7 @@ void TestHostileImports::hugeLineInBoundedMemory()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(qint64, size);
+    QFETCH(QStringList, imported);
     // A sparse file: NUL bytes on one line between two bookmarks, without
     // taking the disk space.
     const QString source = m_dir.filePath(QStringLiteral("huge.") + kind);
@@ -212,9 +224,7 @@ void TestHostileImports::hugeLineInBoundedMemory()
     const long peakBefore = peakMemoryMiB();
     const auto importer = importerFor(kind);
     const RoundTrip trip = importSaveAndReload(importer.get(), source, m_dir);
-    QCOMPARE(trip.imported,
-             QStringList({ QStringLiteral("B before <https://example.org/before>"),
-                           QStringLiteral("B after <https://example.org/after>") }));
+    QCOMPARE(trip.imported, imported);
     QVERIFY2(
         peakMemoryMiB() - peakBefore < memoryAllowanceMiB,
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - peakBefore)));
