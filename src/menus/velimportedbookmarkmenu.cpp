@@ -3,6 +3,7 @@
 #include "velimportedbookmarkmenu_p.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velxml_p.h"
 
 #include <VelBookmarkAction>
 #include <VelBookmarkImporterBase>
@@ -14,6 +15,16 @@
 #include <QUrl>
 
 #include <memory>
+
+namespace {
+
+// As deep as an import into a collection may nest folders. Every level is
+// a QMenu and a menu object, built and, when the menu goes, deleted
+// recursively: a hostile file nested a hundred thousand levels deep would
+// cost hundreds of megabytes and overflow the stack.
+constexpr int maxFolderDepth = BookmarkXml::maxDepth - 8;
+
+} // namespace
 
 VelImportedBookmarkActionMenu::VelImportedBookmarkActionMenu(const QIcon &icon, const QString &text,
                                                              QObject *parent)
@@ -108,6 +119,8 @@ void VelBookmarkMenuImporter::newBookmark(const QString &text, const QString &ur
                                           const QString &additionalInfo)
 {
     Q_UNUSED(additionalInfo)
+    if (m_skippedLevels > 0)
+        return;
     reportSurplusEnd();
     VelBookmarkMenu *menu = m_stack.last();
     const VelBookmark bookmark = VelBookmark::standaloneBookmark(
@@ -122,7 +135,17 @@ void VelBookmarkMenuImporter::newFolder(const QString &text, bool open,
 {
     Q_UNUSED(open)
     Q_UNUSED(additionalInfo)
+    if (m_skippedLevels > 0) {
+        ++m_skippedLevels;
+        return;
+    }
     reportSurplusEnd();
+    if (m_stack.size() > maxFolderDepth) {
+        qCWarning(VELBOOKMARKS_LOG) << "Menu leaves out folders nested deeper than"
+                                    << maxFolderDepth << "levels:" << m_location;
+        m_skippedLevels = 1;
+        return;
+    }
     VelBookmarkMenu *menu = m_stack.last();
     QString title = VelStringHandler::csqueeze(text, 40);
     title.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -137,12 +160,18 @@ void VelBookmarkMenuImporter::newFolder(const QString &text, bool open,
 
 void VelBookmarkMenuImporter::newSeparator()
 {
+    if (m_skippedLevels > 0)
+        return;
     reportSurplusEnd();
     m_stack.last()->parentMenu()->addSeparator();
 }
 
 void VelBookmarkMenuImporter::endFolder()
 {
+    if (m_skippedLevels > 0) {
+        --m_skippedLevels;
+        return;
+    }
     reportSurplusEnd();
     if (m_stack.size() > 1)
         m_stack.removeLast();

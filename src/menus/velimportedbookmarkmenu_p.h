@@ -51,6 +51,9 @@ private:
     VelBookmarkManager *const m_manager;
     QString m_location;
     bool m_surplusEnd = false;
+    // Folders opened below the deepest one the menu builds; their content
+    // is left out until they end.
+    int m_skippedLevels = 0;
 };
 
 #endif

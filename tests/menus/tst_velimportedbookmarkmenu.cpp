@@ -72,6 +72,7 @@ private Q_SLOTS:
     void ignoresChangesOfTheOwnCollection();
     void surplusFolderEndsStayInTheFirstMenu();
     void destroyingTheTopMenu();
+    void deepNestingIsBounded();
     void corpus_data();
     void corpus();
 
@@ -306,6 +307,41 @@ void TestVelImportedBookmarkMenu::destroyingTheTopMenu()
     delete imported;
     for (const QPointer<QObject> &object : made)
         QVERIFY(object.isNull());
+    QVERIFY(menu.actions().isEmpty());
+}
+
+void TestVelImportedBookmarkMenu::deepNestingIsBounded()
+{
+    // Built and deleted recursively, a hundred thousand nested menus would
+    // overflow the stack.
+    const int depth = 100000;
+    QByteArray body;
+    body.reserve(depth * 40);
+    for (int i = 0; i < depth; ++i)
+        body += "<DT><H3>F</H3>\n<DL><p>\n";
+    body += "<DT><A HREF=\"https://deepest/\">Deepest</A>\n";
+    for (int i = 0; i < depth; ++i)
+        body += "</DL><p>\n";
+    body += "<DT><A HREF=\"https://after/\">After</A>\n";
+    const QString file = write(QStringLiteral("deep.html"), netscape(body));
+    QMenu menu;
+    auto *imported
+        = new VelImportedBookmarkMenu(m_manager, nullptr, &menu, QStringLiteral("netscape"), file);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("nested deeper than 992 levels")));
+    show(&menu);
+    // The levels within the bound are there, the rest is left out, and the
+    // events after the deep part land where they belong.
+    QCOMPARE(entries(&menu), (QStringList { "F", "After" }));
+    int levels = 0;
+    QMenu *current = &menu;
+    while (QAction *folder = entry(current, QStringLiteral("F"))) {
+        current = folder->menu();
+        ++levels;
+    }
+    QCOMPARE(levels, 992);
+    QVERIFY(current->actions().isEmpty());
+    delete imported;
     QVERIFY(menu.actions().isEmpty());
 }
 
