@@ -5,6 +5,7 @@
 //   velbrowser --screenshot FILE   a sample collection in a temporary home,
 //                                  the Bookmarks menu and one folder opened,
 //                                  written as a PNG (offscreen platform)
+//   velbrowser --lang L            the library's texts in language L (de, fr)
 
 #include "browserwindow.h"
 #include "fallbackicons.h"
@@ -20,11 +21,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -164,6 +169,19 @@ int screenshot(const QString &file, const QString &scratch)
     return 0;
 }
 
+// The library installs its catalogue for the system language by itself; an
+// application with a language setting of its own installs the one it wants
+// on top, found where the library's are.
+bool installCatalogue(const QString &language, QTranslator &translator)
+{
+    const QString file = QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation,
+        QLatin1String("locale/") + language + QLatin1String("/LC_MESSAGES/velbookmarks5_qt.qm"));
+    if (file.isEmpty() || !translator.load(file))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -203,7 +221,28 @@ int main(int argc, char **argv)
                        QStringLiteral("Write a picture of the open Bookmarks menu to <file>, "
                                       "using a sample collection, and exit."),
                        QStringLiteral("file") });
+    parser.addOption({ QStringLiteral("lang"),
+                       QStringLiteral("Show the library's texts in language <code> (de, fr, ...)."),
+                       QStringLiteral("code") });
     parser.process(app);
+
+    QTranslator libraryCatalogue;
+    QTranslator qtCatalogue;
+    if (parser.isSet(QStringLiteral("lang"))) {
+        const QString language = parser.value(QStringLiteral("lang"));
+        if (!installCatalogue(language, libraryCatalogue)) {
+            std::fprintf(stderr,
+                         "velbrowser: no catalogue for language \"%s\" (locale/%s/LC_MESSAGES/"
+                         "velbookmarks5_qt.qm in the data folders)\n",
+                         qPrintable(language), qPrintable(language));
+            return 2;
+        }
+        // Qt's own texts in the same language, when the system has them.
+        if (qtCatalogue.load(QLatin1String("qtbase_") + language,
+                             QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtCatalogue);
+        QLocale::setDefault(QLocale(language));
+    }
 
     if (!screenshotFile.isEmpty())
         return screenshot(screenshotFile, scratch->path());
