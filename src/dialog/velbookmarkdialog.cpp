@@ -79,7 +79,7 @@ VelBookmark VelBookmarkDialog::editBookmark(const VelBookmark &bookmark)
     d->folderTree->setVisible(false);
 
     d->mode = VelBookmarkDialogData::Editing;
-    focusFirstField();
+    prepareToShow();
     if (exec() == QDialog::Accepted)
         return d->bookmark;
     return VelBookmark();
@@ -110,7 +110,7 @@ VelBookmark VelBookmarkDialog::addBookmark(const QString &title, const QUrl &url
     d->iconName = icon;
 
     d->mode = VelBookmarkDialogData::BookmarkCreation;
-    focusFirstField();
+    prepareToShow();
     if (exec() == QDialog::Accepted)
         return d->bookmark;
     return VelBookmark();
@@ -141,7 +141,7 @@ VelBookmarkDialog::addBookmarks(const QList<VelBookmarkOwner::FutureBookmark> &l
     d->folderTree->setVisible(true);
 
     d->mode = VelBookmarkDialogData::BatchCreation;
-    focusFirstField();
+    prepareToShow();
     if (exec() == QDialog::Accepted)
         return d->bookmark.toGroup();
     return VelBookmarkGroup();
@@ -165,7 +165,7 @@ VelBookmarkGroup VelBookmarkDialog::selectFolder(VelBookmark parent)
     d->folderTree->setVisible(true);
 
     d->mode = VelBookmarkDialogData::FolderSelection;
-    focusFirstField();
+    prepareToShow();
     if (exec() == QDialog::Accepted)
         return d->bookmark.toGroup();
     return VelBookmarkGroup();
@@ -189,7 +189,7 @@ VelBookmarkGroup VelBookmarkDialog::createNewFolder(const QString &name, VelBook
     d->folderTree->setVisible(true);
 
     d->mode = VelBookmarkDialogData::FolderCreation;
-    focusFirstField();
+    prepareToShow();
     if (exec() == QDialog::Accepted)
         return d->bookmark.toGroup();
     return VelBookmarkGroup();
@@ -398,8 +398,23 @@ void VelBookmarkDialog::announce(const VelBookmarkGroup &folder)
     d->manager->emitChanged(folder);
 }
 
-void VelBookmarkDialog::focusFirstField()
+void VelBookmarkDialog::prepareToShow()
 {
+    // Every operation starts at the size its rows need, whatever an earlier
+    // one on this dialog left. With all fields hidden the dialog would shrink
+    // to the width of its buttons; it keeps the width of the form instead,
+    // so that the tree shows as much as in the other modes.
+    adjustSize();
+    const auto *form = qobject_cast<QFormLayout *>(layout()->itemAt(0)->layout());
+    const QMargins margins = layout()->contentsMargins();
+    int labelWidth = 0;
+    for (const QLabel *label : { d->nameLabel, d->locationLabel, d->commentLabel })
+        labelWidth = qMax(labelWidth, label->sizeHint().width());
+    const int formWidth = margins.left() + labelWidth + form->horizontalSpacing()
+        + d->nameEdit->minimumWidth() + margins.right();
+    if (width() < formWidth)
+        resize(formWidth, height());
+
     if (d->nameEdit->isVisibleTo(this)) {
         d->nameEdit->setFocus(Qt::OtherFocusReason);
         d->nameEdit->selectAll();

@@ -92,7 +92,7 @@ private:
     void fillTree(const VelBookmark &selected);
     void addNewFolderButton();
     void announce(const VelBookmarkGroup &folder);
-    void focusFirstField();
+    void prepareToShow();
 
     const std::unique_ptr<VelBookmarkDialogData> d;
 };

@@ -560,6 +560,10 @@ void TestVelBookmarkDialog::presentation()
         if (tree && comment)
             QVERIFY(treeOf(modal)->y() > commentField(modal)->y());
         QVERIFY(buttonsOf(modal)->y() > commentField(modal)->y());
+        // The tree is as wide as the fields would be, also with every row hidden.
+        if (tree)
+            QVERIFY2(treeOf(modal)->width() >= 300,
+                     qPrintable(QString::number(treeOf(modal)->width())));
         clickCancel(modal);
     });
     const VelBookmark result = drive<VelBookmark>(script, [&] {
