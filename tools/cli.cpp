@@ -6,6 +6,7 @@
 #include <VelBookmarkManager>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,6 +127,11 @@ int Session::openCollection(bool mustExist, bool changes)
     return Success;
 }
 
+namespace {
+// Milliseconds after which a lock file without a readable holder is stale.
+constexpr qint64 unnamedLockAge = 30 * 1000;
+} // namespace
+
 // Saves are atomic, so readers never need the lock; writers do, or two of
 // them read the same file and the second save drops the first one's change.
 int Session::lockCollection()
@@ -158,8 +164,21 @@ int Session::lockCollection()
     for (int step = 0;; ++step) {
         if (m_lock->tryLock(0))
             return Success;
-        if (m_lock->error() != QLockFile::LockFailedError
-            || waited.elapsed() >= qint64(waitSeconds) * 1000)
+        if (m_lock->error() != QLockFile::LockFailedError)
+            break;
+        // A lock file that names no process (cut short by a full disk, or
+        // not ours at all) would block every change for ever; once it is
+        // older than any holder takes to write it, it is taken over too.
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        if (!m_lock->getLockInfo(&pid, &host, &app)
+            && QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime())
+                > unnamedLockAge) {
+            m_lock->removeStaleLockFile();
+            continue;
+        }
+        if (waited.elapsed() >= qint64(waitSeconds) * 1000)
             break;
         QThread::msleep(10 + (QCoreApplication::applicationPid() + step) % 20);
     }

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void exportOverCollectionRefused();
 
     void concurrentAdds();
+    void staleLockIsTakenOver_data();
     void staleLockIsTakenOver();
     void heldLockTimesOut();
     void killedHolderDoesNotBlock();
@@ -1903,28 +1904,45 @@ void TestVelBookmarksTool::concurrentAdds()
     QVERIFY(!QFileInfo::exists(file + QLatin1String(".lock")));
 }
 
-// A holder killed with SIGKILL leaves its lock file behind: this one, with
-// the pid of a process that has gone.
+void TestVelBookmarksTool::staleLockIsTakenOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A holder killed with SIGKILL leaves its lock file behind: this one,
+    // with the pid of a process that has gone.
+    QTest::newRow("holder gone") << QStringLiteral("dead");
+    // One that names no process at all, from long ago.
+    QTest::newRow("no holder named, old") << QStringLiteral("garbage");
+}
+
 void TestVelBookmarksTool::staleLockIsTakenOver()
 {
+    QFETCH(QString, kind);
     const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
     const QString lockPath = file + QLatin1String(".lock");
-    QByteArray content;
-    {
-        QLockFile lock(lockPath);
-        QVERIFY(lock.tryLock(0));
-        content = VelTest::readFile(lockPath);
+    if (kind == QLatin1String("dead")) {
+        QByteArray content;
+        {
+            QLockFile lock(lockPath);
+            QVERIFY(lock.tryLock(0));
+            content = VelTest::readFile(lockPath);
+        }
+        QProcess gone;
+        gone.start(QStringLiteral(VEL_TOOL_PATH), { QStringLiteral("--version") });
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QList<QByteArray> fields = content.split('\n');
+        QVERIFY(fields.size() >= 3);
+        fields[0] = QByteArray::number(pid);
+        fields[1] = "velbookmarks";
+        QVERIFY(VelTest::writeFile(lockPath, fields.join('\n')));
+    } else {
+        QVERIFY(VelTest::writeFile(lockPath, "not a lock\n"));
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
     }
-    QProcess gone;
-    gone.start(QStringLiteral(VEL_TOOL_PATH), { QStringLiteral("--version") });
-    QVERIFY(gone.waitForStarted());
-    const qint64 pid = gone.processId();
-    QVERIFY(gone.waitForFinished());
-    QList<QByteArray> fields = content.split('\n');
-    QVERIFY(fields.size() >= 3);
-    fields[0] = QByteArray::number(pid);
-    fields[1] = "velbookmarks";
-    QVERIFY(VelTest::writeFile(lockPath, fields.join('\n')));
 
     QElapsedTimer timer;
     timer.start();
