@@ -44,6 +44,7 @@ private Q_SLOTS:
     void declaredCharsetSelectsDecoding();
     void longUrlsArriveWholeOrAreSkipped_data();
     void longUrlsArriveWholeOrAreSkipped();
+    void longTitlesAreCutShort();
     void netscapeDefaultLocation();
     void mozillaDefaultLocationAsksForFile_data();
     void mozillaDefaultLocationAsksForFile();
@@ -460,6 +461,36 @@ void TestVelNSBookmarkImporter::longUrlsArriveWholeOrAreSkipped()
                  1);
     }
     QFile::remove(path);
+}
+
+// A title or folder name longer than 64 MiB keeps its first 64 MiB, with a
+// warning; the entry and the structure after it stay.
+void TestVelNSBookmarkImporter::longTitlesAreCutShort()
+{
+    const int limit = 64 << 20;
+    const QByteArray content = header + "<DT><H3>" + QByteArray(limit + 10, 'n')
+        + "</H3>\n<DL><p>\n<DT><A HREF=\"http://a.example/\">" + QByteArray(limit + 1, 't')
+        + "</A>\n</DL><p>\n<DT><A HREF=\"http://next.example/\">Next</A>\n";
+    const QString path = m_dir.filePath(QStringLiteral("long-titles.html"));
+    QVERIFY(VelTest::writeFile(path, content));
+    VelNSBookmarkImporterImpl importer;
+    importer.setSourceFile(path);
+    EventRecorder recorder(&importer);
+    LogRecorder log;
+    importer.parse();
+    QFile::remove(path);
+    QCOMPARE(recorder.parts.size(), 4);
+    QCOMPARE(recorder.parts.at(0).at(0), QStringLiteral("folder"));
+    QCOMPARE(recorder.parts.at(0).at(1), QString(limit, QLatin1Char('n')));
+    QCOMPARE(recorder.parts.at(1).at(0), QStringLiteral("bookmark"));
+    QCOMPARE(recorder.parts.at(1).at(1), QString(limit, QLatin1Char('t')));
+    QCOMPARE(recorder.parts.at(1).at(2), QStringLiteral("http://a.example/"));
+    QCOMPARE(recorder.events.mid(2),
+             (QStringList { QStringLiteral("end"),
+                            QStringLiteral("bookmark|Next|http://next.example/|") }));
+    QCOMPARE(log.count(QStringLiteral("Netscape bookmarks contain a title or folder longer than "
+                                      "67108864 bytes. Cutting it short.")),
+             2);
 }
 
 void TestVelNSBookmarkImporter::netscapeDefaultLocation()
