@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
@@ -116,6 +117,11 @@ QAction *findEntry(QMenu *menu, const QString &text)
 
 int screenshot(const QString &file, const QString &scratch)
 {
+    // The same look on every machine, as the dialog example's pictures.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
     installFallbackIcons(scratch);
     VelBookmarkManager *manager = VelBookmarkManager::userBookmarksManager();
     manager->setAutoErrorHandlingEnabled(false, nullptr);
