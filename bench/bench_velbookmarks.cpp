@@ -7,10 +7,12 @@
 #include "generator.h"
 
 #include <VelBookmark>
+#include <VelBookmarkDialog>
 #include <VelBookmarkDomBuilder>
 #include <VelBookmarkGroup>
 #include <VelBookmarkGroupTraverser>
 #include <VelBookmarkManager>
+#include <VelBookmarkMenu>
 #include <VelIEBookmarkExporterImpl>
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
@@ -20,16 +22,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <sys/resource.h>
 
@@ -585,6 +591,130 @@ void tool_import_floor(benchmark::State &state)
         runProgram(state, programPath("bench_parse_save"), { f.xbel, target });
 }
 
+// A collection whose top level holds @p n entries of one kind: bookmarks, or
+// folders each holding one bookmark (a wide folder of subfolders, the case
+// where a walk per child made menus and the dialog quadratic).
+QString flatCollection(int n, bool folders)
+{
+    const QString path = scratchPath(QStringLiteral("flat-%1-%2.xml").arg(n).arg(folders));
+    if (QFile::exists(path))
+        return path;
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE xbel>\n<xbel>\n";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray bookmark = "<bookmark href=\"https://example.org/" + QByteArray::number(i)
+            + "\"><title>Entry " + QByteArray::number(i) + "</title></bookmark>";
+        if (folders)
+            xml += "<folder><title>Folder " + QByteArray::number(i) + "</title>" + bookmark
+                + "</folder>\n";
+        else
+            xml += bookmark + "\n";
+    }
+    writeFile(path, xml + "</xbel>\n");
+    return path;
+}
+
+void showMenu(QMenu *menu)
+{
+    // What QMenu does before it is drawn: the library fills on this signal.
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    // An application's event loop handles what new widgets post before the
+    // menu goes; left queued, each widget's destruction would search them all.
+    QCoreApplication::sendPostedEvents();
+}
+
+void menuJob(benchmark::State &state, bool folders)
+{
+    const int n = int(state.range(0));
+    VelBookmarkManager *m
+        = VelBookmarkManager::managerForFile(flatCollection(n, folders), QString());
+    m->root();
+    for (auto _ : state) {
+        QMenu menu;
+        VelBookmarkMenu bookmarks(m, nullptr, &menu);
+        showMenu(&menu);
+        benchmark::DoNotOptimize(menu.actions().size());
+    }
+}
+
+void menu_fill(benchmark::State &state)
+{
+    menuJob(state, false);
+}
+void menu_fill_folders(benchmark::State &state)
+{
+    menuJob(state, true);
+}
+
+// Opening one folder entry of a root menu: the folder holds a tenth of the
+// generated collection.
+void menu_submenu(benchmark::State &state)
+{
+    VelBookmarkManager *m = loadedCopy(int(state.range(0)), QStringLiteral("menu"));
+    QMenu menu;
+    VelBookmarkMenu bookmarks(m, nullptr, &menu);
+    showMenu(&menu);
+    QMenu *wide = nullptr;
+    for (QAction *a : menu.actions()) {
+        if (a->menu()) {
+            wide = a->menu();
+            break;
+        }
+    }
+    for (auto _ : state) {
+        m->notifyCompleteChange(QString()); // marks the menus dirty: every show refills
+        showMenu(&menu);
+        for (QAction *a : menu.actions()) {
+            if (a->menu()) {
+                wide = a->menu();
+                break;
+            }
+        }
+        showMenu(wide);
+        benchmark::DoNotOptimize(wide->actions().size());
+    }
+}
+
+void menu_floor(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QMenu menu;
+        for (int i = 0; i < n; ++i) {
+            auto *a = new QAction(QStringLiteral("Entry %1").arg(i), &menu);
+            menu.addAction(a);
+        }
+        QCoreApplication::sendPostedEvents();
+        benchmark::DoNotOptimize(menu.actions().size());
+    }
+}
+
+// The dialog's folder tree over a top level of @p n folders, shown and
+// dismissed at once.
+void dialog_tree(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    VelBookmarkManager *m = VelBookmarkManager::managerForFile(flatCollection(n, true), QString());
+    m->root();
+    for (auto _ : state) {
+        VelBookmarkDialog dialog(m);
+        QTimer::singleShot(0, &dialog, &QDialog::reject);
+        benchmark::DoNotOptimize(dialog.selectFolder().isNull());
+    }
+}
+
+void dialog_tree_floor(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QTreeWidget tree;
+        auto *top = new QTreeWidgetItem(&tree, QStringList(QStringLiteral("Bookmarks")));
+        for (int i = 0; i < n; ++i)
+            new QTreeWidgetItem(top, QStringList(QStringLiteral("Folder %1").arg(i)));
+        tree.expandAll();
+        benchmark::DoNotOptimize(tree.topLevelItemCount());
+    }
+}
+
 // ---- the table ---------------------------------------------------------------
 
 struct Job
@@ -612,6 +742,10 @@ const Job jobs[] = {
     { "mime_roundtrip", mime_roundtrip, "mime_roundtrip_floor", mime_roundtrip_floor },
     { "toolbar_cache", toolbar_cache, "load", load },
     { "tool_import", tool_import, "tool_import_floor", tool_import_floor },
+    { "menu_fill", menu_fill, "menu_floor", menu_floor },
+    { "menu_fill_folders", menu_fill_folders, "menu_floor", menu_floor },
+    { "menu_submenu", menu_submenu, "menu_floor", menu_floor },
+    { "dialog_tree", dialog_tree, "dialog_tree_floor", dialog_tree_floor },
 };
 
 const int sizes[] = { 1000, 10000, 100000 };

@@ -145,7 +145,7 @@ QAction *TavrinBookmarkMenu::actionForBookmark(const VelBookmark &bookmark)
             actionCollection()->addAction(QStringLiteral("velbookmarkmenu"), action);
         createdActions().append(action);
         auto *child
-            = new TavrinBookmarkMenu(manager(), owner(), action->menu(), bookmark.address());
+            = new TavrinBookmarkMenu(manager(), owner(), action->menu(), addressOf(bookmark));
         child->setNumberOfOpenTabs(numberOfOpenTabs());
         subMenus().append(child);
         return action;

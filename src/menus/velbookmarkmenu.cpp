@@ -334,8 +334,23 @@ void VelBookmarkMenu::fillBookmarks()
     const VelBookmarkGroup folder = d->manager->findByAddress(d->parentAddress).toGroup();
     if (d->isRoot && !folder.first().isNull())
         d->parentMenu->addSeparator();
-    for (VelBookmark child = folder.first(); !child.isNull(); child = folder.next(child))
+    const QString base = folder.address();
+    int position = 0;
+    for (VelBookmark child = folder.first(); !child.isNull();
+         child = folder.next(child), ++position) {
+        d->fillingChild = child;
+        d->fillingAddress = base + QLatin1Char('/') + QString::number(position);
         d->parentMenu->addAction(actionForBookmark(child));
+    }
+    d->fillingChild = VelBookmark();
+    d->fillingAddress.clear();
+}
+
+QString VelBookmarkMenu::addressOf(const VelBookmark &bookmark) const
+{
+    if (!d->fillingChild.isNull() && bookmark == d->fillingChild)
+        return d->fillingAddress;
+    return bookmark.address();
 }
 
 QAction *VelBookmarkMenu::actionForBookmark(const VelBookmark &bookmark)
@@ -343,7 +358,8 @@ QAction *VelBookmarkMenu::actionForBookmark(const VelBookmark &bookmark)
     if (bookmark.isGroup()) {
         auto *action = new VelBookmarkActionMenu(bookmark, this);
         d->createdActions.append(action);
-        auto *child = new VelBookmarkMenu(d->manager, d->owner, action->menu(), bookmark.address());
+        auto *child
+            = new VelBookmarkMenu(d->manager, d->owner, action->menu(), addressOf(bookmark));
         child->d->numberOfOpenTabs = d->numberOfOpenTabs;
         d->subMenus.append(child);
         return action;

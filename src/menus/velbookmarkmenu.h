@@ -122,6 +122,12 @@ protected:
     QList<VelBookmarkMenu *> &subMenus();
     /// Entries the menu made; the menu deletes them.
     QList<QAction *> &createdActions();
+    /**
+     * The address of @p bookmark. For the child that fillBookmarks() is
+     * adding it is worked out from the folder's address, so that filling a
+     * folder costs no walk per child; otherwise VelBookmark::address().
+     */
+    QString addressOf(const VelBookmark &bookmark) const;
 
 private:
     Q_DISABLE_COPY(VelBookmarkMenu)

@@ -11,6 +11,8 @@
 #define VELBOOKMARKMENU_P_H
 
 #include <QList>
+#include <VelBookmark>
+
 #include <QPointer>
 #include <QString>
 
@@ -40,6 +42,10 @@ public:
     QAction *bookmarkTabsAsFolderAction = nullptr;
     QPointer<QAction> editBookmarksAction;
     int numberOfOpenTabs = 2;
+    // The child fillBookmarks() is adding and its address, worked out from
+    // the folder's: a walk per child would make wide folders quadratic.
+    VelBookmark fillingChild;
+    QString fillingAddress;
 };
 
 #endif
