@@ -13,7 +13,8 @@ foreach(expected
         "lib/cmake/VelBookmarks/VelBookmarksConfig.cmake"
         "lib/cmake/VelBookmarks/VelBookmarksConfigVersion.cmake"
         "share/locale/de/LC_MESSAGES/velbookmarks5_qt.qm"
-        "share/locale/fr/LC_MESSAGES/velbookmarks5_qt.qm")
+        "share/locale/fr/LC_MESSAGES/velbookmarks5_qt.qm"
+        "share/locale/en/LC_MESSAGES/velbookmarks5_qt.qm")
     if(NOT EXISTS "${prefix}/${expected}")
         message(FATAL_ERROR "the installed tree lacks ${expected}")
     endif()
