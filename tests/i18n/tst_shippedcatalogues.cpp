@@ -15,6 +15,8 @@ class TestShippedCatalogues : public QObject
 private Q_SLOTS:
     void texts_data();
     void texts();
+    void languageChange_data();
+    void languageChange();
 };
 
 void TestShippedCatalogues::texts_data()
@@ -179,6 +181,51 @@ void TestShippedCatalogues::texts()
             mnemonics.insert(key);
         }
     }
+}
+
+void TestShippedCatalogues::languageChange_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("separator");
+
+    QTest::newRow("German to French") << "fr_FR.UTF-8" << QString::fromUtf8("--- séparateur ---");
+    // No Italian catalogue: the English one, installed again on top, wins
+    // over the German one.
+    QTest::newRow("German to Italian") << "it_IT.UTF-8"
+                                       << "--- separator ---";
+}
+
+// A system language changed while the application runs: the library's texts
+// follow it.
+void TestShippedCatalogues::languageChange()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, separator);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral(VEL_CATALOGUES));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(VEL_LANGUAGEPROBE), { QStringLiteral("--change"), to });
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    if (output.startsWith(QLatin1String("skip")) || output.contains(QLatin1String("\nskip")))
+        QSKIP("the system locale cannot be changed at run time without Qt's private headers");
+    const auto separatorOf = [&output](const QString &label) {
+        for (const QString &line : output.split(QLatin1Char('\n'))) {
+            if (line.startsWith(label + QLatin1Char(' ')))
+                return line.section(QLatin1String("separator="), 1)
+                    .section(QLatin1Char(' '), 0, 0)
+                    .replace(QLatin1Char('_'), QLatin1Char(' '));
+        }
+        return QString();
+    };
+    QCOMPARE(separatorOf(QStringLiteral("start")), QStringLiteral("--- Trennlinie ---"));
+    QCOMPARE(separatorOf(QStringLiteral("after")), separator);
 }
 
 QTEST_GUILESS_MAIN(TestShippedCatalogues)
