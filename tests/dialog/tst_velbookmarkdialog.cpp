@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include "dialogscript.h"
@@ -163,6 +165,26 @@ void setText(QLineEdit *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// Shows every text of the dialog's context marked with its disambiguation,
+// and records which texts were asked for.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int) const override
+    {
+        if (qstrcmp(context, "VelBookmarkDialog") != 0)
+            return QString();
+        const QString source = QString::fromUtf8(sourceText);
+        const QString comment = QString::fromUtf8(disambiguation);
+        asked.insert(source + QLatin1Char('|') + comment);
+        return QLatin1Char('[') + source + QLatin1Char(']');
+    }
+    bool isEmpty() const override { return false; }
+
+    mutable QSet<QString> asked;
+};
+
 enum Operation { EditBookmark, EditFolder, AddBookmark, AddBookmarks, SelectFolder, CreateFolder };
 
 } // namespace
@@ -203,6 +225,9 @@ private Q_SLOTS:
     void newFolderButtonCaption();
     void newFolderButtonSavesAtOnce();
     void newFolderButtonCancelled();
+
+    void textsGoThroughTheCatalogue();
+    void defaultNamesAreNotTranslated();
 
     void reusedDialog();
     void twoDialogsOnOneManager();
@@ -309,6 +334,9 @@ void TestVelBookmarkDialog::treeShowsFoldersOnly()
         QVERIFY(tree->isHeaderHidden());
         QCOMPARE(tree->columnCount(), 1);
         QCOMPARE(tree->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(tree->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(!tree->isSortingEnabled());
+        QCOMPARE(tree->minimumSize(), QSize(60, 100));
         QCOMPARE(tree->selectedItems().size(), 1);
         QCOMPARE(tree->selectedItems().first(), tree->topLevelItem(0));
         clickCancel(modal);
@@ -1003,6 +1031,110 @@ void TestVelBookmarkDialog::newFolderButtonCancelled()
     QCOMPARE(chosen.address(), QStringLiteral("/3"));
     QCOMPARE(treeAfter, QStringList({ "Bookmarks +", "  Alpha +", "    Beta", "  Gamma *" }));
     QCOMPARE(fileBytes(), before);
+}
+
+// Every text is looked up in the dialog's context with the disambiguation
+// translators need, and what is shown is the catalogue's text.
+void TestVelBookmarkDialog::textsGoThroughTheCatalogue()
+{
+    MarkingTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QStringList seen;
+    DialogScript script;
+    auto look = [&](QWidget *modal) {
+        seen << modal->windowTitle() << buttonsOf(modal)->button(QDialogButtonBox::Ok)->text();
+        for (QLabel *label : modal->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            seen << label->text();
+        seen << treeOf(modal)->topLevelItem(0)->text(0);
+    };
+    for (int i = 0; i < 4; ++i) {
+        script.on("VelBookmarkDialog", [&](QWidget *modal) {
+            look(modal);
+            clickCancel(modal);
+        });
+    }
+    script.on("VelBookmarkDialog", [&](QWidget *modal) {
+        look(modal);
+        for (QAbstractButton *button : newFolderButtons(modal))
+            seen << button->text();
+        QTest::mouseClick(newFolderButtons(modal).first(), Qt::LeftButton);
+    });
+    script.on("QInputDialog", [&](QWidget *modal) {
+        seen << modal->windowTitle() << qobject_cast<QInputDialog *>(modal)->labelText();
+        qobject_cast<QInputDialog *>(modal)->reject();
+    });
+    script.on("VelBookmarkDialog", [&](QWidget *modal) {
+        // Under a folder with a title, the other caption.
+        treeOf(modal)->setCurrentItem(itemNamed(treeOf(modal), QStringLiteral("Gamma")));
+        QTest::mouseClick(newFolderButtons(modal).first(), Qt::LeftButton);
+    });
+    script.on("QInputDialog", [&](QWidget *modal) {
+        seen << modal->windowTitle();
+        qobject_cast<QInputDialog *>(modal)->reject();
+    });
+    script.on("VelBookmarkDialog", [&](QWidget *modal) { clickCancel(modal); });
+    script.run<bool>([&] {
+        VelBookmarkDialog dialog(m_manager, nullptr);
+        dialog.editBookmark(m_manager->findByAddress(QStringLiteral("/1")));
+        dialog.createNewFolder(QString(), VelBookmark());
+        dialog.addBookmarks({}, QString(), VelBookmarkGroup());
+        dialog.selectFolder(VelBookmark());
+        dialog.addBookmark(QString(), QUrl(), QString(), VelBookmark());
+        return true;
+    });
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(script.finished());
+
+    const QSet<QString> expected = {
+        QStringLiteral("Name:|@label:textbox"),
+        QStringLiteral("Location:|@label:textbox"),
+        QStringLiteral("Comment:|@label:textbox"),
+        QStringLiteral("Bookmarks|name of the container of all browser bookmarks"),
+        QStringLiteral("Bookmark Properties|@title:window"),
+        QStringLiteral("Add Bookmark|@title:window"),
+        QStringLiteral("Add Bookmarks|@title:window"),
+        QStringLiteral("Select Folder|@title:window"),
+        QStringLiteral("New Folder|@title:window"),
+        QStringLiteral("Update|@action:button"),
+        QStringLiteral("Add|@action:button"),
+        QStringLiteral("&New Folder...|@action:button"),
+        QStringLiteral("Create New Bookmark Folder|@title:window"),
+        QStringLiteral("Create New Bookmark Folder in %1|@title:window"),
+        QStringLiteral("New folder:|@label:textbox"),
+    };
+    QCOMPARE(translator.asked, expected);
+    for (const char *text :
+         { "[Name:]", "[Location:]", "[Comment:]", "[Bookmarks]", "[Bookmark Properties]",
+           "[Update]", "[New Folder]", "[Add Bookmarks]", "[Select Folder]", "[Add Bookmark]",
+           "[Add]", "[&New Folder...]", "[Create New Bookmark Folder]", "[New folder:]",
+           "[Create New Bookmark Folder in Gamma]" })
+        QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
+}
+
+// "New Folder" and "New Bookmark" name what is stored, not what is shown:
+// they stay English whatever the catalogue says.
+void TestVelBookmarkDialog::defaultNamesAreNotTranslated()
+{
+    MarkingTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    DialogScript script;
+    for (int i = 0; i < 3; ++i)
+        script.on("VelBookmarkDialog", [&](QWidget *modal) { clickOk(modal); });
+    const QStringList titles = script.run<QStringList>([&] {
+        VelBookmarkDialog dialog(m_manager, nullptr);
+        return QStringList { dialog.createNewFolder(QString(), VelBookmark()).fullText(),
+                             dialog
+                                 .addBookmark(QString(), QUrl(QStringLiteral("https://x.example/")),
+                                              QString(), VelBookmark())
+                                 .fullText(),
+                             dialog.addBookmarks({}, QString(), VelBookmarkGroup()).fullText() };
+    });
+    QCoreApplication::removeTranslator(&translator);
+    QVERIFY(script.finished());
+    QCOMPARE(titles, QStringList({ "New Folder", "New Bookmark", "New Folder" }));
+    QCOMPARE(
+        TreeDump::stored(savedRoot()).mid(7),
+        QStringList({ "F New Folder", "B New Bookmark <https://x.example/>", "F New Folder" }));
 }
 
 // One dialog, several operations: the tree is built once, new-folder buttons
