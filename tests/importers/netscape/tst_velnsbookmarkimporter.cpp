@@ -105,6 +105,10 @@ void TestVelNSBookmarkImporter::parse_data()
         << QStringList { QStringLiteral("folder|Early|closed|"),
                          QStringLiteral("bookmark|A|http://a.example/|"), QStringLiteral("end"),
                          QStringLiteral("separator") };
+    QTest::newRow("a fragment that starts with a byte-order mark and an entry")
+        << QByteArray("\xEF\xBB\xBF<DT><H3>F</H3>\n<DL>\n<DT><A HREF=\"u\">A</A>\n</DL>\n")
+        << QStringList { QStringLiteral("folder|F|open|"), QStringLiteral("bookmark|A|u|"),
+                         QStringLiteral("end") };
     QTest::newRow("no <DL> in exact case")
         << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<dl><p>\n<HR>\n</dl><p>\n")
         << QStringList();
