@@ -111,10 +111,21 @@ int Session::openCollection(bool mustExist, bool changes)
     if (QFileInfo::exists(m_collection)) {
         if (const int status = checkBookmarkFile(m_collection))
             return status;
+        // An empty file is a collection not started yet; the library would
+        // read it as a broken one and keep a copy of it aside at the save.
+        if (changes && QFileInfo(m_collection).size() == 0 && !QFile::remove(m_collection))
+            return fail(m_collection, QStringLiteral("cannot save: cannot replace the empty file"));
     } else if (mustExist) {
         return fail(m_collection, QStringLiteral("cannot read: No such file or directory"));
     }
 
+    // Nothing to read in an empty file: an empty tree stands in for it, as
+    // the library would without warning of a broken file.
+    if (!changes && QFileInfo::exists(m_collection) && QFileInfo(m_collection).size() == 0) {
+        m_emptyCollection.reset(VelBookmarkManager::createTempManager());
+        m_manager = m_emptyCollection.get();
+        return Success;
+    }
     // A null name: a collection named by --file keeps whatever name it has.
     m_manager = m_explicitFile ? VelBookmarkManager::managerForFile(m_collection, QString())
                                : VelBookmarkManager::userBookmarksManager();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <VelBookmarkGroup>
+#include <VelBookmarkManager>
 
 #include <QCommandLineParser>
 #include <QLockFile>
@@ -11,8 +12,6 @@
 #include <QVector>
 
 #include <memory>
-
-class VelBookmarkManager;
 
 namespace VelTool {
 
@@ -72,6 +71,7 @@ private:
     VelBookmarkManager *m_manager = nullptr;
     QString m_saveError;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<VelBookmarkManager> m_emptyCollection;
 };
 
 /// Whether two paths name one file (also through links, or the one that is

@@ -631,6 +631,26 @@ void TestVelBookmarksTool::add()
 
 void TestVelBookmarksTool::addCreatesCollection()
 {
+    // An empty file is a collection not started yet: nothing to keep aside.
+    const QString empty = m_dir->filePath(QStringLiteral("empty.xml"));
+    QVERIFY(VelTest::writeFile(empty, QByteArray()));
+    Result started = run(
+        { QStringLiteral("--file"), empty, QStringLiteral("mkdir"), QStringLiteral("First") });
+    QCOMPARE(started.exitCode, 0);
+    QVERIFY2(started.err.isEmpty(), qPrintable(started.err));
+    QCOMPARE(listing(empty), QStringLiteral("/0 folder \"First\"\n"));
+    QCOMPARE(QDir(m_dir->path())
+                 .entryList({ QStringLiteral("empty.xml.unreadable*") }, QDir::Files)
+                 .size(),
+             0);
+    // Read as an empty tree too, without a word of a broken file.
+    QVERIFY(VelTest::writeFile(empty, QByteArray()));
+    started = run(
+        { QStringLiteral("--file"), empty, QStringLiteral("list"), QStringLiteral("--json") });
+    QCOMPARE(started.exitCode, 0);
+    QCOMPARE(started.out.simplified(), QStringLiteral("[ ]"));
+    QVERIFY2(started.err.isEmpty(), qPrintable(started.err));
+
     const QString file = m_dir->filePath(QStringLiteral("new/folder/bookmarks.xml"));
     Result result = run({ QStringLiteral("--file"), file, QStringLiteral("add"),
                           QStringLiteral("https://qt.io/"), QStringLiteral("Qt") });
