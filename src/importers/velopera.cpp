@@ -42,6 +42,8 @@ void VelOperaBookmarkImporter::readHotlist()
             Q_EMIT newBookmark(name, url, QString());
         else if (type == QLatin1String("FOLDER"))
             Q_EMIT newFolder(name, false, QString());
+        else if (type == QLatin1String("SEPERATOR")) // Opera's own spelling
+            Q_EMIT newSeparator();
         type = QString();
         name = QString();
         url = QString();
@@ -103,8 +105,13 @@ OperaExporter::OperaExporter()
 
 void OperaExporter::visit(const VelBookmark &bk)
 {
-    // Separators come here too: the format has no separator, so they are
-    // written as entries without a URL.
+    // Separators come here too. Opera writes its own entry for them (and
+    // spells it so); a bookmark without a URL in their place would come
+    // back as junk.
+    if (bk.isSeparator()) {
+        m_out << "#SEPERATOR\n" << '\n';
+        return;
+    }
     m_out << "#URL\n"
           << "\tNAME=" << bk.fullText() << '\n'
           << "\tURL=" << bk.url().toString() << '\n'

@@ -23,12 +23,16 @@ QString chopSpaces(QString s)
 }
 
 // The events an import of the exported tree gives: folders closed,
-// separators as bookmarks without a URL, trailing spaces of titles lost.
+// trailing spaces of titles lost.
 class ExpectedEvents : public VelBookmarkGroupTraverser
 {
 public:
     void visit(const VelBookmark &bk) override
     {
+        if (bk.isSeparator()) {
+            events << QStringLiteral("separator");
+            return;
+        }
         events << QStringLiteral("bookmark|%1|%2|")
                       .arg(chopSpaces(bk.fullText()), bk.url().toString());
     }
@@ -132,13 +136,24 @@ void TestVelOperaBookmarks::readHotlist_data()
         << QByteArray(header + "#URL\n\tNAME=No address\n\n")
         << QStringList { QStringLiteral("bookmark|No address||") };
 
-    // Separators and deleted entries are not kinds the reader reports;
-    // their fields must not leak into the next entry.
+    // Deleted entries are not a kind the reader reports; their fields must
+    // not leak into the next entry.
     QTest::newRow("unknown entry types")
         << QByteArray(header
-                      + "#SEPERATOR\n\n#DELETED\n\tNAME=Gone\n\tURL=http://gone.example/\n\n"
+                      + "#DELETED\n\tNAME=Gone\n\tURL=http://gone.example/\n\n"
                         "#URL\n\tNAME=Kept\n\n")
         << QStringList { QStringLiteral("bookmark|Kept||") };
+
+    // Opera's separator entry, spelt as Opera spells it, with the fields
+    // Opera writes; they belong to the separator and to nothing else.
+    QTest::newRow("separators")
+        << QByteArray(header
+                      + "#SEPERATOR\n\tID=33\n\tUNIQUEID=7495BC59\n\n"
+                        "#FOLDER\n\tNAME=F\n\n#SEPERATOR\n\n-\n\n"
+                        "#SEPERATOR\n\tNAME=Not a title\n\n#URL\n\tNAME=Kept\n\n#SEPARATOR\n\n")
+        << QStringList { QStringLiteral("separator"), QStringLiteral("folder|F|closed|"),
+                         QStringLiteral("separator"), QStringLiteral("end"),
+                         QStringLiteral("separator"), QStringLiteral("bookmark|Kept||") };
 
     QTest::newRow("blank lines between entries")
         << QByteArray(header
@@ -286,9 +301,7 @@ void TestVelOperaBookmarks::writeExactBytes()
                                 "\tNAME=Qt & friends\n"
                                 "\tURL=https://www.qt.io/\n"
                                 "\n"
-                                "#URL\n"
-                                "\tNAME=--- separator ---\n"
-                                "\tURL=\n"
+                                "#SEPERATOR\n"
                                 "\n"
                                 "#FOLDER\n"
                                 "\tNAME=Sub \xc3\xa9\n"
@@ -425,19 +438,20 @@ void TestVelOperaBookmarks::corpus_data()
     QTest::addColumn<int>("bookmarks");
     QTest::addColumn<int>("folders");
     QTest::addColumn<int>("folderEnds");
+    QTest::addColumn<int>("separators");
 
-    // Counts of #URL and #FOLDER blocks as the corpus lists them.
-    // #SEPERATOR (and #DELETED) blocks are not entry kinds this reader
-    // reports, so no separator ever arrives. The two 11.50 hotlists close
-    // only one of their two folders: the last runs to the end of the file.
-    QTest::newRow("alycolas") << QStringLiteral("alycolas-bookmarks.adr") << 356 << 30 << 30;
-    QTest::newRow("1150-unix") << QStringLiteral("cosimo-opera-1150-unix.adr") << 19 << 2 << 1;
-    QTest::newRow("1150") << QStringLiteral("cosimo-opera-1150.adr") << 19 << 2 << 1;
-    QTest::newRow("opera6") << QStringLiteral("cosimo-opera6.adr") << 9 << 2 << 2;
-    QTest::newRow("rt75463") << QStringLiteral("cosimo-rt75463.adr") << 1 << 0 << 0;
-    QTest::newRow("fenimorkin") << QStringLiteral("fenimorkin-bookmarks.adr") << 282 << 8 << 8;
-    QTest::newRow("matik06") << QStringLiteral("matik06-bookmarks.adr") << 152 << 40 << 40;
-    QTest::newRow("vokins") << QStringLiteral("vokins-bookmarks.adr") << 829 << 30 << 30;
+    // Counts of #URL, #FOLDER and #SEPERATOR blocks as the corpus lists
+    // them (#DELETED blocks are not an entry kind the reader reports). The
+    // two 11.50 hotlists close only one of their two folders: the last runs
+    // to the end of the file.
+    QTest::newRow("alycolas") << QStringLiteral("alycolas-bookmarks.adr") << 356 << 30 << 30 << 1;
+    QTest::newRow("1150-unix") << QStringLiteral("cosimo-opera-1150-unix.adr") << 19 << 2 << 1 << 0;
+    QTest::newRow("1150") << QStringLiteral("cosimo-opera-1150.adr") << 19 << 2 << 1 << 0;
+    QTest::newRow("opera6") << QStringLiteral("cosimo-opera6.adr") << 9 << 2 << 2 << 0;
+    QTest::newRow("rt75463") << QStringLiteral("cosimo-rt75463.adr") << 1 << 0 << 0 << 0;
+    QTest::newRow("fenimorkin") << QStringLiteral("fenimorkin-bookmarks.adr") << 282 << 8 << 8 << 0;
+    QTest::newRow("matik06") << QStringLiteral("matik06-bookmarks.adr") << 152 << 40 << 40 << 0;
+    QTest::newRow("vokins") << QStringLiteral("vokins-bookmarks.adr") << 829 << 30 << 30 << 44;
 }
 
 void TestVelOperaBookmarks::corpus()
@@ -447,6 +461,7 @@ void TestVelOperaBookmarks::corpus()
     QFETCH(int, bookmarks);
     QFETCH(int, folders);
     QFETCH(int, folderEnds);
+    QFETCH(int, separators);
 
     const QString path = corpusDir + QStringLiteral("/opera/") + file;
     QVERIFY2(QFile::exists(path), qPrintable(path));
@@ -459,7 +474,7 @@ void TestVelOperaBookmarks::corpus()
     QCOMPARE(recorder.count(QStringLiteral("bookmark")), bookmarks);
     QCOMPARE(recorder.count(QStringLiteral("folder")), folders);
     QCOMPARE(recorder.count(QStringLiteral("end")), folderEnds);
-    QCOMPARE(recorder.count(QStringLiteral("separator")), 0);
+    QCOMPARE(recorder.count(QStringLiteral("separator")), separators);
 }
 
 void TestVelOperaBookmarks::corpusRoundTrip_data()
@@ -488,6 +503,8 @@ void TestVelOperaBookmarks::corpusRoundTrip()
             stack.last().addBookmark(e.at(1), QUrl(e.at(2), QUrl::TolerantMode), QString());
         else if (e.at(0) == QLatin1String("folder"))
             stack.append(stack.last().createNewFolder(e.at(1)));
+        else if (e.at(0) == QLatin1String("separator"))
+            stack.last().createNewSeparator();
         else if (e.at(0) == QLatin1String("end") && stack.size() > 1)
             stack.removeLast();
     }
