@@ -11,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace {
 
@@ -195,7 +194,7 @@ void IEExporter::visitEnter(const VelBookmarkGroup &grp)
     const Level &parent = m_levels.constLast();
     Level level { parent.dir, false };
     if (parent.usable) {
-        const QString path = parent.dir.filePath(componentName(grp.fullText()));
+        const QString path = parent.dir.filePath(uniqueName(parent.dir, grp.fullText(), true));
         // An existing directory is fine, an existing file is not; neither
         // is a link that leads out of the target directory.
         parent.dir.mkdir(QFileInfo(path).fileName());
@@ -224,34 +223,55 @@ void IEExporter::visitLeave(const VelBookmarkGroup &)
     m_currentDir = m_levels.constLast().dir;
 }
 
+QString IEExporter::uniqueName(const QDir &dir, const QString &title, bool folder)
+{
+    // Windows file names ignore case, and the favourites tree is made for
+    // Windows programs: names that differ only in case are the same name.
+    QHash<QString, bool> &used = m_usedNames[dir.path()];
+    const QString suffix = folder ? QString() : QStringLiteral(".url");
+    QString name = componentName(title, suffix);
+    // Two folders of one title share their directory, as they always did;
+    // everything else gets a name of its own, numbered in document order
+    // as Windows numbers copies, so that the same tree gives the same
+    // names at every export.
+    for (int n = 2;; ++n) {
+        const auto it = used.constFind(name.toCaseFolded());
+        if (it == used.constEnd() || (folder && it.value()))
+            break;
+        name = componentName(title, QStringLiteral(" (%1)").arg(n) + suffix);
+    }
+    used.insert(name.toCaseFolded(), folder);
+    return name;
+}
+
 void IEExporter::visit(const VelBookmark &bk)
 {
-    if (!m_levels.constLast().usable)
+    // A separator has no place in a favourites tree; written as a shortcut
+    // without a URL it would come back as a junk bookmark.
+    if (bk.isSeparator() || !m_levels.constLast().usable)
         return;
 
-    const QString path
-        = m_currentDir.filePath(componentName(bk.fullText(), QStringLiteral(".url")));
+    const QString path = m_currentDir.filePath(uniqueName(m_currentDir, bk.fullText(), false));
     // A link at that name would be written through, possibly outside the
     // target directory; the shortcut replaces the link instead.
     if (QFileInfo(path).isSymLink())
         QFile::remove(path);
 
+    // The URL fully encoded, which is ASCII: every reader gets it back
+    // exactly, whatever encoding it assumes for the file. Written decoded in
+    // the locale's codec, a non-ASCII URL came back corrupted wherever the
+    // reader's encoding was another.
+    const QByteArray content
+        = QByteArrayLiteral("[InternetShortcut]\r\nURL=") + bk.url().toEncoded() + "\r\n";
+
     // QSaveFile: an interrupted export never leaves a half-written shortcut.
+    // The flush is checked because commit() does not look at the last
+    // buffered write.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()
+        || !file.commit()) {
         qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << path;
-        return;
     }
-    {
-        // Shortcut files are read by Windows programs in the system's
-        // encoding, hence the locale's codec.
-        QTextStream out(&file);
-        out << "[InternetShortcut]\r\n"
-            << "URL=" << bk.url().toString() << "\r\n";
-        out.flush();
-    }
-    if (!file.commit())
-        qCCritical(VELBOOKMARKS_LOG) << "Can't write to file" << path;
 }
 
 VelIEBookmarkImporterImpl::VelIEBookmarkImporterImpl() = default;

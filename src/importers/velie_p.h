@@ -15,6 +15,7 @@
 #include <VelBookmarkGroupTraverser>
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -71,10 +72,20 @@ private:
     };
 
     bool insideTop(const QString &path) const;
+    /**
+     * The name under which the folder or bookmark titled @p title goes
+     * into @p dir: componentName(), and, when an earlier node of this
+     * export took that name there, "Title (2)", "Title (3)", ... A folder
+     * may share the directory of an earlier folder of the same title.
+     */
+    QString uniqueName(const QDir &dir, const QString &title, bool folder);
 
     QDir m_currentDir;
     QString m_canonicalTop;
     QVector<Level> m_levels;
+    // Per directory path: the case-folded names given out so far, and
+    // whether each went to a folder.
+    QHash<QString, QHash<QString, bool>> m_usedNames;
 };
 
 #endif

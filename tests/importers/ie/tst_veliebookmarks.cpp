@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -81,6 +82,8 @@ private Q_SLOTS:
     void eventsComeFromTheImporter();
 
     void writeShortcutBytes();
+    void urlIsWrittenFullyEncoded_data();
+    void urlIsWrittenFullyEncoded();
     void writeTree();
     void fileNames_data();
     void fileNames();
@@ -88,7 +91,7 @@ private Q_SLOTS:
     void folderNames();
     void awkwardFolderTitlesStayInside();
     void longTitlesFitAndStayDistinct();
-    void sameTitleSecondWins();
+    void sameTitlesGetNumberedNames();
     void folderThatCannotBeMadeIsSkipped();
     void existingLinksAreNotFollowed();
     void missingTargetIsCreated();
@@ -303,10 +306,43 @@ void TestVelIEBookmarks::writeShortcutBytes()
                              "<title>Qt</title></bookmark><separator/></xbel>"),
               dir.path());
     QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("Qt.url"))),
-             QByteArray("[InternetShortcut]\r\nURL=https://www.qt.io/a b?q=1#f\r\n"));
-    // Separators have no place in the format: a shortcut without address.
-    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("--- separator ---.url"))),
-             QByteArray("[InternetShortcut]\r\nURL=\r\n"));
+             QByteArray("[InternetShortcut]\r\nURL=https://www.qt.io/a%20b?q=1#f\r\n"));
+    // Separators have no place in the format; a shortcut without an
+    // address in their place came back as a junk bookmark.
+    QCOMPARE(treeListing(dir.path()), QStringList { QStringLiteral("Qt.url") });
+}
+
+// Written decoded in the locale's codec, a non-ASCII URL came back
+// corrupted wherever the reader's encoding differed (the importer reads
+// UTF-8). Fully encoded it is ASCII, read back exactly by any reader.
+void TestVelIEBookmarks::urlIsWrittenFullyEncoded_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8");
+    QTest::newRow("ISO-8859-1") << QByteArray("ISO-8859-1");
+    QTest::newRow("KOI8-R") << QByteArray("KOI8-R");
+}
+
+void TestVelIEBookmarks::urlIsWrittenFullyEncoded()
+{
+    QFETCH(QByteArray, codec);
+    VelTest::LocaleCodecGuard guard;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName(codec));
+    QTemporaryDir dir;
+    const QUrl url(QString::fromUtf8("http://\xc3\xa9.example/caf%C3%A9/\xe4\xb8\xad?q=\xc3\xbc"
+                                     "\xd0\xb6 x#\xe2\x82\xac"),
+                   QUrl::TolerantMode);
+    QDomDocument doc = VelTest::documentFromXml(QStringLiteral("<xbel/>"));
+    VelBookmarkGroup(doc.documentElement())
+        .addBookmark(QStringLiteral("Caf\u00e9"), url, QString());
+    VelIEBookmarkExporterImpl(dir.path()).write(VelBookmarkGroup(doc.documentElement()));
+
+    QCOMPARE(VelTest::readFile(dir.filePath(QString::fromUtf8("Caf\xc3\xa9.url"))),
+             shortcut("http://xn--9ca.example/caf%C3%A9/%E4%B8%AD?q=%C3%BC%D0%B6%20x#%E2%82%AC"));
+    QVector<QStringList> parts;
+    importTree(dir.path(), &parts);
+    QCOMPARE(parts.size(), 1);
+    QCOMPARE(QUrl(parts.first().value(2), QUrl::TolerantMode), url);
 }
 
 void TestVelIEBookmarks::writeTree()
@@ -472,15 +508,53 @@ void TestVelIEBookmarks::longTitlesFitAndStayDistinct()
     QCOMPARE(treeListing(outer.path()), listing);
 }
 
-void TestVelIEBookmarks::sameTitleSecondWins()
+// One file per bookmark: a second bookmark of one title overwrote the
+// first. Later ones are numbered as Windows numbers copies, in document
+// order, so every export of the tree gives the same names; names that
+// differ only in case are one name on Windows. Folders of one title still
+// share their directory, whose names count for the whole directory.
+void TestVelIEBookmarks::sameTitlesGetNumberedNames()
 {
     QTemporaryDir dir;
-    exportXml(QStringLiteral("<xbel><bookmark href=\"http://first/\"><title>Same</title></bookmark>"
-                             "<bookmark href=\"http://second/\"><title>Same</title></bookmark>"
-                             "</xbel>"),
-              dir.path());
-    QCOMPARE(treeListing(dir.path()), QStringList { QStringLiteral("Same.url") });
+    const QString xml = QStringLiteral(
+        "<xbel><bookmark href=\"http://first/\"><title>Same</title></bookmark>"
+        "<bookmark href=\"http://second/\"><title>Same</title></bookmark>"
+        "<bookmark href=\"http://own/\"><title>Same (2)</title></bookmark>"
+        "<bookmark href=\"http://third/\"><title>same</title></bookmark>"
+        "<folder><title>F</title><bookmark href=\"http://f1/\"><title>Same</title></bookmark>"
+        "</folder>"
+        "<folder><title>F</title><bookmark href=\"http://f2/\"><title>Same</title></bookmark>"
+        "</folder>"
+        "<folder><title>Same.url</title></folder>"
+        "</xbel>");
+    exportXml(xml, dir.path());
+    const QStringList listing {
+        QStringLiteral("F/"),
+        QStringLiteral("F/Same (2).url"),
+        QStringLiteral("F/Same.url"),
+        QStringLiteral("Same (2) (2).url"),
+        QStringLiteral("Same (2).url"),
+        QStringLiteral("Same.url"),
+        QStringLiteral("Same.url (2)/"),
+        QStringLiteral("same (3).url"),
+    };
+    QCOMPARE(treeListing(dir.path()), listing);
     QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("Same.url"))),
+             shortcut("http://first/"));
+    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("Same (2).url"))),
+             shortcut("http://second/"));
+    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("Same (2) (2).url"))),
+             shortcut("http://own/"));
+    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("same (3).url"))),
+             shortcut("http://third/"));
+    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("F/Same.url"))), shortcut("http://f1/"));
+    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("F/Same (2).url"))),
+             shortcut("http://f2/"));
+
+    // Stable: the same tree exported again gives the same files.
+    exportXml(xml, dir.path());
+    QCOMPARE(treeListing(dir.path()), listing);
+    QCOMPARE(VelTest::readFile(dir.filePath(QStringLiteral("Same (2).url"))),
              shortcut("http://second/"));
 }
 
@@ -557,17 +631,15 @@ void TestVelIEBookmarks::roundTrip()
               dir.path());
 
     // Folders closed and listed first, then shortcuts, each by name; the
-    // separator is a bookmark without an address.
+    // separator is left out.
     QCOMPARE(importTree(dir.path()),
              (QStringList { QStringLiteral("folder|") + QString::fromUtf8("Alpha 中文")
                                 + QStringLiteral("|closed|"),
                             QStringLiteral("bookmark|A|http://al.example/|"), QStringLiteral("end"),
                             QStringLiteral("folder|Zeta|closed|"),
                             QStringLiteral("folder|Empty|closed|"), QStringLiteral("end"),
-                            QStringLiteral("bookmark|in zeta|")
-                                + QString::fromUtf8("http://z.example/p?q=é") + QStringLiteral("|"),
-                            QStringLiteral("end"), QStringLiteral("bookmark|--- separator ---||"),
-                            QStringLiteral("bookmark|C|http://c.example/|"),
+                            QStringLiteral("bookmark|in zeta|http://z.example/p?q=%C3%A9|"),
+                            QStringLiteral("end"), QStringLiteral("bookmark|C|http://c.example/|"),
                             QStringLiteral("bookmark|b first|http://a.example/|") }));
 }
 
