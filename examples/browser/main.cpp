@@ -253,7 +253,10 @@ int main(int argc, char **argv)
     if (!screenshotFile.isEmpty())
         return screenshot(screenshotFile, scratch->path());
 
-    installFallbackIcons(QDir::tempPath() + QStringLiteral("/velbrowser-icons"));
+    // A private folder: a fixed name under /tmp could be planted by another user.
+    QTemporaryDir icons;
+    if (icons.isValid())
+        installFallbackIcons(icons.path());
     BrowserWindow window(VelBookmarkManager::userBookmarksManager());
     window.resize(900, 600);
     window.openPage(QUrl(QStringLiteral("https://www.qt.io/")), QStringLiteral("Qt"), true);
