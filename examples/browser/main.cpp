@@ -147,6 +147,9 @@ int screenshot(const QString &file, const QString &scratch)
     window.show();
     if (!waitFor([&] { return window.isVisible(); }))
         return 1;
+    // The address field fades its clear button in; let that end, so the
+    // picture shows it whole (and Qt does not leak the running animation).
+    waitFor([] { return false; }, 400);
 
     QMenu *bookmarks = window.bookmarksMenu();
     window.menuBar()->setActiveAction(bookmarks->menuAction());
