@@ -3,7 +3,8 @@
 # Usage: scripts/setup-deps.sh [package...]   (extra packages beside the base set)
 set -euo pipefail
 
-# clang-format: scripts/check-format.sh; python3: the entity table check;
+# clang-format: scripts/check-format.sh; python3: the entity table check and
+# the read-back of Netscape exports by html.parser;
 # libbenchmark-dev: the benchmarks, which the test command builds;
 # xvfb and xauth: the virtual X server (xvfb-run) of the test that needs a
 # real selection clipboard; qttools5-dev(-tools): lrelease and lupdate for the
