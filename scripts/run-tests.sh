@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting of the C++ files (scripts/check-format.sh), builds
-# the library with its tests, warnings as errors, and runs them all with
-# CTest; then builds them again with AddressSanitizer and UndefinedBehaviorSanitizer and
+# the library with its tests, warnings as errors, and the API reference
+# (failing on undocumented public API), and runs the tests with CTest; then
+# builds them again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs them a second time (scripts/run-sanitizers.sh), and the registry's
 # thread test under ThreadSanitizer.
 # Usage: scripts/run-tests.sh
@@ -17,6 +18,8 @@ start=$SECONDS
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELBOOKMARKS_BUILD_TESTS=ON \
     -DVELBOOKMARKS_BUILD_BENCH=ON -DVELBOOKMARKS_DEVELOPER_BUILD=ON -DVELBOOKMARKS_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
+# The API reference: fails on an undocumented public class or member.
+cmake --build "$build" --target docs
 (cd "$build" && ctest --output-on-failure -j"$(nproc)")
 echo "run-tests: plain pass took $((SECONDS - start)) s"
 

@@ -6,13 +6,14 @@ set -euo pipefail
 # clang-format: scripts/check-format.sh; python3: the entity table check and
 # the read-back of Netscape exports by html.parser;
 # libbenchmark-dev: the benchmarks, which the test command builds;
+# doxygen: the API reference (the docs target), which the test command builds;
 # xvfb and xauth: the virtual X server (xvfb-run) of the test that needs a
 # real selection clipboard; qttools5-dev(-tools): lrelease and lupdate for the
 # catalogues; qtbase5-private-dev: the translation test that changes the
 # system locale at run time; qttranslations5-l10n: Qt's own texts (Cancel,
 # OK) in the translated pictures of the examples.
 packages=(qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools shared-mime-info clang-format
-          python3 libbenchmark-dev xvfb xauth qttranslations5-l10n "$@")
+          python3 libbenchmark-dev doxygen xvfb xauth qttranslations5-l10n "$@")
 
 missing=()
 for p in "${packages[@]}"; do

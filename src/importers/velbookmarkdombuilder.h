@@ -33,6 +33,8 @@ class VELBOOKMARKS_EXPORT VelBookmarkDomBuilder : public QObject
 {
     Q_OBJECT
 public:
+    /// A builder that adds what it is told to the end of @p group, a folder of @p manager's
+    /// document.
     VelBookmarkDomBuilder(const VelBookmarkGroup &group, VelBookmarkManager *manager);
     ~VelBookmarkDomBuilder() override;
 
@@ -40,9 +42,13 @@ public:
     void connectImporter(const QObject *importer);
 
 protected Q_SLOTS:
+    /// Adds a bookmark titled @p text for @p url to the current folder.
     void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
+    /// Adds a folder titled @p text, open when @p open, and makes it the current folder.
     void newFolder(const QString &text, bool open, const QString &additionalInfo);
+    /// Adds a separator to the current folder.
     void newSeparator();
+    /// Makes the current folder's parent current again.
     void endFolder();
 
 private:

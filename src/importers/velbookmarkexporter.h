@@ -17,15 +17,19 @@
 class VELBOOKMARKS_EXPORT VelBookmarkExporterBase
 {
 public:
+    /// An exporter writing to @p fileName (a directory for the Internet Explorer format).
     explicit VelBookmarkExporterBase(const QString &fileName)
         : m_fileName(fileName)
     {
     }
+    /// Destroys the exporter.
     virtual ~VelBookmarkExporterBase();
 
+    /// Writes the children of @p parent, sub-folders included, to the target.
     virtual void write(const VelBookmarkGroup &parent) = 0;
 
 protected:
+    /// The target given at construction.
     QString m_fileName;
 };
 

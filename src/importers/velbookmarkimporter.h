@@ -47,12 +47,19 @@ public:
     void setupSignalForwards(QObject *src, QObject *dst);
 
 Q_SIGNALS:
+    /// A bookmark titled @p text for @p url; @p additionalInfo is the format's extra text for the
+    /// node.
     void newBookmark(const QString &text, const QString &url, const QString &additionalInfo);
+    /// A folder titled @p text begins, shown open when @p open; the nodes up to endFolder() belong
+    /// to it.
     void newFolder(const QString &text, bool open, const QString &additionalInfo);
+    /// A separator.
     void newSeparator();
+    /// The folder begun by the last unclosed newFolder() ends.
     void endFolder();
 
 protected:
+    /// The source given with setSourceFile().
     QString m_fileName;
 };
 

@@ -30,7 +30,9 @@ public:
 class VELBOOKMARKS_EXPORT VelIEBookmarkExporterImpl : public VelBookmarkExporterBase
 {
 public:
+    /// An exporter writing the favourites tree into directory @p dirName.
     explicit VelIEBookmarkExporterImpl(const QString &dirName);
+    /// Destroys the exporter.
     ~VelIEBookmarkExporterImpl() override;
 
     void write(const VelBookmarkGroup &parent) override;

@@ -72,9 +72,12 @@ public:
 class VELBOOKMARKS_EXPORT VelNSBookmarkExporterImpl : public VelBookmarkExporterBase
 {
 public:
+    /// An exporter writing the Netscape HTML file @p fileName.
     explicit VelNSBookmarkExporterImpl(const QString &fileName);
+    /// Destroys the exporter.
     ~VelNSBookmarkExporterImpl() override;
 
+    /// Writes UTF-8 when @p utf8 (the default), else the locale's encoding.
     void setUtf8(bool utf8);
 
     void write(const VelBookmarkGroup &parent) override;

@@ -27,7 +27,9 @@ public:
 class VELBOOKMARKS_EXPORT VelOperaBookmarkExporterImpl : public VelBookmarkExporterBase
 {
 public:
+    /// An exporter writing the Opera hotlist @p fileName.
     explicit VelOperaBookmarkExporterImpl(const QString &fileName);
+    /// Destroys the exporter.
     ~VelOperaBookmarkExporterImpl() override;
 
     void write(const VelBookmarkGroup &parent) override;

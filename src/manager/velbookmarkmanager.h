@@ -143,6 +143,7 @@ public:
      * boxes are parented to the application's active window.
      */
     void setAutoErrorHandlingEnabled(bool enable, QWidget *parent);
+    /// Whether failures may show a message box (true unless switched off).
     bool autoErrorHandlingEnabled() const;
 
 Q_SIGNALS:

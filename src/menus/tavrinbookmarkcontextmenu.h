@@ -16,14 +16,18 @@ class VELBOOKMARKS_EXPORT TavrinBookmarkContextMenu : public VelBookmarkContextM
 {
     Q_OBJECT
 public:
+    /// The context menu of @p bookmark in @p manager's collection, acting for @p owner.
     TavrinBookmarkContextMenu(const VelBookmark &bookmark, VelBookmarkManager *manager,
                               VelBookmarkOwner *owner);
+    /// Destroys the menu.
     ~TavrinBookmarkContextMenu() override;
 
     void addActions() override;
 
 public Q_SLOTS:
+    /// Has the owner open the bookmark in a new tab.
     void openInNewTab();
+    /// Has the owner open the bookmark in a new window.
     void openInNewWindow();
     /// Flips the bookmark's toolbar flag and saves.
     void toggleShowInToolbar();

@@ -48,6 +48,7 @@ public:
     static void setDynamicBookmarks(const QString &id, const DynMenuInfo &info);
 
 protected:
+    /// A submenu over the folder at @p parentAddress; it fills itself when first shown.
     TavrinBookmarkMenu(VelBookmarkManager *manager, VelBookmarkOwner *owner, QMenu *parentMenu,
                        const QString &parentAddress);
 

@@ -13,7 +13,9 @@
 class VELBOOKMARKS_EXPORT VelBookmarkActionInterface
 {
 public:
+    /// Carries @p bookmark.
     explicit VelBookmarkActionInterface(const VelBookmark &bookmark);
+    /// Destroys the interface part; the bookmark stays.
     virtual ~VelBookmarkActionInterface();
 
     /// A handle on the bookmark: edits through it change the document.

@@ -57,10 +57,14 @@ public:
     void addFolderActions();
     /// "Copy Link Address", properties, separator and "Delete Bookmark".
     void addBookmarkActions();
+    /// "Properties", which shows the node in the bookmark dialog.
     void addProperties();
 
+    /// The node the menu is for.
     VelBookmark bookmark() const;
+    /// The manager of the node's collection.
     VelBookmarkManager *manager() const;
+    /// The owner the menu acts for; may be null.
     VelBookmarkOwner *owner() const;
 
 private Q_SLOTS:

@@ -62,6 +62,7 @@ public:
      * marks the menu dirty.
      */
     void setNumberOfOpenTabs(int numberOfOpenTabs);
+    /// The number given to setNumberOfOpenTabs().
     int numberOfOpenTabs() const;
 
     /// The add-bookmark entry, made once and reused; null until first made.
@@ -78,10 +79,15 @@ public Q_SLOTS:
     void slotBookmarksChanged(const QString &groupAddress);
 
 protected Q_SLOTS:
+    /// Rebuilds the menu when it is dirty; connected to the menu's aboutToShow().
     void slotAboutToShow();
+    /// Bookmarks the owner's open tabs as a new folder in this menu's folder, through the dialog.
     void slotAddBookmarksList();
+    /// Bookmarks the owner's current page in this menu's folder.
     void slotAddBookmark();
+    /// Asks for a new folder in this menu's folder, through the dialog.
     void slotNewFolder();
+    /// Has the owner open this menu's folder in tabs.
     void slotOpenFolderInTabs();
 
 private Q_SLOTS:
@@ -101,19 +107,34 @@ protected:
     /// A new context menu for @p action, or null when it has none.
     virtual QMenu *contextMenu(QAction *action);
 
+    /// Adds the fixed entries: the add and edit entries in a root menu, "Open Folder in Tabs" in a
+    /// submenu.
     void addActions();
+    /// Adds an entry for each child of the folder, after a separator in a root menu.
     void fillBookmarks();
+    /// Adds the add-bookmark entry when the owner offers adding.
     void addAddBookmark();
+    /// Adds "Bookmark Tabs as Folder..." when the owner has two tabs or more open.
     void addAddBookmarksList();
+    /// Adds "New Bookmark Folder..." when the owner offers adding.
     void addNewFolder();
+    /// Adds the entry that opens the external editor, when the owner offers editing and the editor
+    /// is installed.
     void addEditBookmarks();
+    /// Adds "Open Folder in Tabs" when the owner has tabs.
     void addOpenInTabs();
 
+    /// True for the menu over the collection's root.
     bool isRoot() const;
+    /// True when the menu is rebuilt the next time it is shown.
     bool isDirty() const;
+    /// The address of the folder this menu shows.
     QString parentAddress() const;
+    /// The manager whose collection the menu shows.
     VelBookmarkManager *manager() const;
+    /// The owner the menu acts for; may be null.
     VelBookmarkOwner *owner() const;
+    /// The QMenu that this object fills.
     QMenu *parentMenu() const;
     /// Where entries are registered: the caller's collection (may be null) or the menu's own.
     VelActionCollection *actionCollection() const;

@@ -44,12 +44,18 @@ public:
     class VELBOOKMARKS_EXPORT FutureBookmark
     {
     public:
+        /// A bookmark-to-be titled @p title for @p url with theme icon @p icon.
         FutureBookmark(const QString &title, const QUrl &url, const QString &icon);
+        /// A copy of @p other, sharing its record.
         FutureBookmark(const FutureBookmark &other);
+        /// Makes this a copy of @p other.
         FutureBookmark &operator=(const FutureBookmark &other);
+        /// Releases the shared record.
         ~FutureBookmark();
 
+        /// The title the bookmark will have.
         QString title() const;
+        /// The address the bookmark will point to.
         QUrl url() const;
         /// A theme icon name, as bookmarks store it.
         QString icon() const;

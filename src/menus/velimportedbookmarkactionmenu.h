@@ -15,7 +15,9 @@ class VELBOOKMARKS_EXPORT VelImportedBookmarkActionMenu : public VelActionMenu,
 {
     Q_OBJECT
 public:
+    /// An action menu shown as @p icon and @p text, owned by @p parent, carrying a null bookmark.
     VelImportedBookmarkActionMenu(const QIcon &icon, const QString &text, QObject *parent);
+    /// Destroys the action and its submenu.
     ~VelImportedBookmarkActionMenu() override;
 
 private:

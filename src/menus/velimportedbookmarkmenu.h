@@ -37,6 +37,7 @@ protected:
     void refill() override;
 
 protected Q_SLOTS:
+    /// Reads the foreign file into the menu, once, when it is first shown.
     void slotNSLoad();
 
 private:

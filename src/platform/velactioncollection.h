@@ -22,7 +22,9 @@ class VELBOOKMARKS_EXPORT VelActionCollection : public QObject
 {
     Q_OBJECT
 public:
+    /// An empty collection owned by @p parent, for the component @p componentName.
     explicit VelActionCollection(QObject *parent, const QString &componentName = QString());
+    /// Destroys the collection; the actions stay.
     ~VelActionCollection() override;
 
     /// The name of the component (application or library part) the actions belong to.
@@ -41,6 +43,7 @@ public:
     QAction *action(const QString &name) const;
     /// All registered actions still alive, in the order of registration.
     QList<QAction *> actions() const;
+    /// The number of registered actions still alive.
     int count() const;
 
 private:

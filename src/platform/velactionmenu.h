@@ -19,12 +19,17 @@ class VELBOOKMARKS_EXPORT VelActionMenu : public QWidgetAction
 {
     Q_OBJECT
 public:
+    /// An action menu without text, owned by @p parent.
     explicit VelActionMenu(QObject *parent);
+    /// An action menu shown as @p text, owned by @p parent.
     VelActionMenu(const QString &text, QObject *parent);
+    /// An action menu shown as @p icon and @p text, owned by @p parent.
     VelActionMenu(const QIcon &icon, const QString &text, QObject *parent);
+    /// Destroys the action and its submenu.
     ~VelActionMenu() override;
 
 protected:
+    /// The tool button that a toolbar @p parent shows for the action.
     QWidget *createWidget(QWidget *parent) override;
 
 private:

@@ -33,11 +33,13 @@ class VelConfigGroup;
 class VELBOOKMARKS_EXPORT VelConfig
 {
 public:
+    /// How a file is opened.
     enum OpenFlag {
         SimpleConfig = 0x00, ///< the user's file alone
         CascadeConfig = 0x02, ///< the user's file over the system-wide files of the same name
         NoGlobals = CascadeConfig, ///< the mode the library opens its own settings in
     };
+    /// A combination of OpenFlag values.
     Q_DECLARE_FLAGS(OpenFlags, OpenFlag)
 
     /**
@@ -48,15 +50,19 @@ public:
     explicit VelConfig(const QString &fileName = QString(), OpenFlags mode = NoGlobals,
                        QStandardPaths::StandardLocation type
                        = QStandardPaths::GenericConfigLocation);
+    /// Writes pending changes when this is the last object on the file.
     virtual ~VelConfig();
 
     /// The file name as given.
     QString name() const;
     /// The full path of the user's file, the one that writes go to.
     QString filePath() const;
+    /// The mode given at construction.
     OpenFlags openFlags() const;
+    /// The standard location given at construction.
     QStandardPaths::StandardLocation locationType() const;
 
+    /// The group @p name of this file; it need not exist yet.
     VelConfigGroup group(const QString &name) const;
     /// Whether any of the files has an entry in group @p name.
     bool hasGroup(const QString &name) const;
@@ -75,6 +81,7 @@ public:
     void reparseConfiguration();
 
 protected:
+    /// A config object on the shared state @p data, for VelSharedConfig.
     explicit VelConfig(const QSharedPointer<VelConfigData> &data);
 
 private:
@@ -92,11 +99,14 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(VelConfig::OpenFlags)
 class VELBOOKMARKS_EXPORT VelSharedConfig : public VelConfig
 {
 public:
+    /// The handle openConfig() returns; the object lives as long as a handle does.
     typedef std::shared_ptr<VelSharedConfig> Ptr;
 
+    /// The shared object on @p fileName in @p mode and location @p type, made on first use.
     static Ptr openConfig(const QString &fileName = QString(), OpenFlags mode = NoGlobals,
                           QStandardPaths::StandardLocation type
                           = QStandardPaths::GenericConfigLocation);
+    /// Writes pending changes when this is the last object on the file.
     ~VelSharedConfig() override;
 
 private:
@@ -116,18 +126,28 @@ private:
 class VELBOOKMARKS_EXPORT VelConfigGroup
 {
 public:
+    /// A null group.
     VelConfigGroup();
+    /// The group @p name of @p config.
     VelConfigGroup(VelConfig *config, const QString &name);
+    /// The group @p name of the shared @p config.
     VelConfigGroup(const VelSharedConfig::Ptr &config, const QString &name);
+    /// A handle on the same group as @p other.
     VelConfigGroup(const VelConfigGroup &other);
+    /// Makes this a handle on the same group as @p other.
     VelConfigGroup &operator=(const VelConfigGroup &other);
+    /// Releases the handle; the file stays open while other handles remain.
     ~VelConfigGroup();
 
+    /// False for a null group.
     bool isValid() const;
+    /// The group's name.
     QString name() const;
     /// Whether the group holds any entry.
     bool exists() const;
+    /// Whether any of the files has @p key in this group.
     bool hasKey(const QString &key) const;
+    /// The keys of the group, each once, in file order.
     QStringList keyList() const;
 
     /**
@@ -140,8 +160,11 @@ public:
     /// Booleans read "true"/"false", "1"/"0", "yes"/"no" or "on"/"off" in any
     /// case; anything else gives @p aDefault.
     bool readEntry(const QString &key, bool aDefault) const;
+    /// The text stored for @p key, or @p aDefault when the key is absent.
     QString readEntry(const QString &key, const QString &aDefault) const;
+    /// The text stored for @p key, or @p aDefault (UTF-8) when the key is absent.
     QString readEntry(const QString &key, const char *aDefault) const;
+    /// The list stored for @p key, or @p aDefault when the key is absent.
     QStringList readEntry(const QString &key, const QStringList &aDefault) const;
 
     /**
@@ -150,14 +173,20 @@ public:
      */
     QString readPathEntry(const QString &key, const QString &aDefault) const;
 
+    /// Stores @p value for @p key in the user's file.
     void writeEntry(const QString &key, const QVariant &value);
+    /// Stores @p value for @p key as "true" or "false".
     void writeEntry(const QString &key, bool value);
+    /// Stores the text @p value for @p key.
     void writeEntry(const QString &key, const QString &value);
+    /// Stores the text @p value (UTF-8) for @p key.
     void writeEntry(const QString &key, const char *value);
+    /// Stores the list @p value for @p key.
     void writeEntry(const QString &key, const QStringList &value);
     /// Stores @p path as it is, for readPathEntry().
     void writePathEntry(const QString &key, const QString &path);
 
+    /// Removes @p key from the user's file; a system-wide default still shows.
     void deleteEntry(const QString &key);
     /// Removes the whole group from the user's file; system-wide defaults still show.
     void deleteGroup();

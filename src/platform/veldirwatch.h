@@ -26,7 +26,9 @@ class VELBOOKMARKS_EXPORT VelDirWatch : public QObject
 {
     Q_OBJECT
 public:
+    /// A watch on nothing yet, owned by @p parent.
     explicit VelDirWatch(QObject *parent = nullptr);
+    /// Stops every watch.
     ~VelDirWatch() override;
 
     /// Starts watching @p path; adding a watched path again changes nothing.

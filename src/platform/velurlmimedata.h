@@ -18,12 +18,15 @@ class QMimeData;
  */
 namespace VelUrlMimeData {
 
+/// Named texts that travel beside the URLs.
 typedef QMap<QString, QString> MetaDataMap;
 
+/// Which of the two URL lists urlsFromMimeData() reads first.
 enum DecodeOption {
     PreferLocalUrls = 0, ///< read "text/uri-list" first
     PreferVelUrls = 1, ///< read the original URL list first
 };
+/// A combination of DecodeOption values.
 Q_DECLARE_FLAGS(DecodeOptions, DecodeOption)
 
 /**
