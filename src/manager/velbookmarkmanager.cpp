@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -466,7 +467,12 @@ QStringList VelBookmarkManager::editorArguments(const QString &address, bool wit
         args << QStringLiteral("--dbusObjectName") << d->dbusName;
     if (withAddress)
         args << QStringLiteral("--address") << address;
-    args << d->bookmarksFile;
+    // The path comes last, as the editor expects; one that begins with "-"
+    // would be read as an option ("--help", "-rf"), so it goes absolute.
+    if (d->bookmarksFile.startsWith(QLatin1Char('-')))
+        args << QFileInfo(d->bookmarksFile).absoluteFilePath();
+    else
+        args << d->bookmarksFile;
     return args;
 }
 

@@ -1,6 +1,7 @@
 #include "velbookmarkstore_p.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velreplacefile_p.h"
 #include "velxml_p.h"
 
 #include <VelBackup>
@@ -36,26 +37,47 @@ QString keepUnreadableFile(const QString &path)
     for (int n = 1; QFileInfo::exists(kept) || QFileInfo(kept).isSymLink(); ++n)
         kept = stem + QLatin1Char('-') + QString::number(n);
     // A file that could not even be opened cannot be copied, but it can still
-    // be moved aside when its folder is writable.
-    if (QFile::copy(path, kept) || QFile::rename(path, kept))
+    // be moved aside when its folder is writable. What is no regular file (a
+    // pipe, a device) is only ever moved: reading it may never end.
+    if ((QFileInfo(path).isFile() && QFile::copy(path, kept)) || QFile::rename(path, kept))
         return kept;
     return QString();
 }
 
-// Why the vetting refused a document, in the words of the warnings.
-QString refusal(BookmarkXml::Verdict verdict)
+/**
+ * Whether something that is no regular file (a named pipe, a device, a
+ * socket) has the name @p path; a link to a regular file is fine. Opening a
+ * pipe for reading waits for a writer, for ever if none comes, and a device
+ * may never end.
+ */
+bool isSpecialFile(const QString &path)
 {
-    if (verdict == BookmarkXml::Verdict::TooDeep)
-        return QStringLiteral("nested deeper than %1 levels").arg(BookmarkXml::maxDepth);
-    return QStringLiteral("would expand XML entities too far");
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
 }
 
-QString parseError(const QString &error, qint64 line, qint64 column)
+bool isFolder(const QString &path)
 {
-    return QStringLiteral("not well-formed: %1 (line %2, column %3)")
-        .arg(error)
-        .arg(line)
-        .arg(column);
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+// Why the vetting refused a document, in the words of the warnings.
+QString refusal(const BookmarkXml::Reading &reading)
+{
+    switch (reading.verdict) {
+    case BookmarkXml::Verdict::TooDeep:
+        return QStringLiteral("nested deeper than %1 levels").arg(BookmarkXml::maxDepth);
+    case BookmarkXml::Verdict::EntityExpansion:
+        return QStringLiteral("would expand XML entities too far");
+    case BookmarkXml::Verdict::TooLarge:
+        return QStringLiteral("larger than %1 bytes").arg(BookmarkXml::maxDocumentSize);
+    case BookmarkXml::Verdict::NotWellFormed:
+        return QStringLiteral("not well-formed: ") + reading.error;
+    case BookmarkXml::Verdict::Readable:
+        break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -71,31 +93,41 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName)
     result.document = QDomDocument(doctypeName);
     result.status = ReadStatus::NotParsed;
 
-    const QByteArray xml = device->readAll();
     // Refused before QDom sees them, and read as files that do not parse: a
     // tree nested without bound takes QDom quadratic time to build and
-    // overflows the stack when it is written or released, and entities can
-    // expand a small file into gigabytes.
-    const BookmarkXml::Verdict verdict = BookmarkXml::vet(xml);
-    if (verdict != BookmarkXml::Verdict::Readable) {
+    // overflows the stack when it is written or released, entities can
+    // expand a small file into gigabytes, and a huge file is damage.
+    BookmarkXml::Reading reading = BookmarkXml::read(device);
+    if (reading.verdict != BookmarkXml::Verdict::Readable) {
+        result.message = refusal(reading);
         const auto *file = qobject_cast<const QFileDevice *>(device);
         const QString path = file ? file->fileName() : QString();
-        if (verdict == BookmarkXml::Verdict::TooDeep) {
-            result.message
-                = QStringLiteral("nested deeper than %1 levels").arg(BookmarkXml::maxDepth);
+        switch (reading.verdict) {
+        case BookmarkXml::Verdict::TooDeep:
             qCWarning(VELBOOKMARKS_LOG) << "Bookmark file nested deeper than"
                                         << BookmarkXml::maxDepth << "levels, not read:" << path;
-        } else {
+            break;
+        case BookmarkXml::Verdict::EntityExpansion:
             qCWarning(VELBOOKMARKS_LOG)
                 << "Bookmark file would expand XML entities too far, not read:" << path;
+            break;
+        case BookmarkXml::Verdict::TooLarge:
+            qCWarning(VELBOOKMARKS_LOG)
+                << "Bookmark file larger than" << BookmarkXml::maxDocumentSize
+                << "bytes, not read:" << path;
+            break;
+        default:
+            break;
         }
         return result;
     }
 
-    // The stream-reader overload of setContent: the byte-array one decodes
+    // The tree is built from the text that was vetted, through the
+    // stream-reader overload of setContent: the byte-array one decodes
     // character references above U+FFFF ("&#128578;") into unrelated
     // private-use characters, which the next save would write back.
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(reading.text);
+    reading.text = QString(); // the reader holds its own copy
     // Prefixed names ("bookmark:icon") are plain names to the library, also in
     // files that never declare the prefix; the reader would reject those.
     reader.setNamespaceProcessing(false);
@@ -104,7 +136,10 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName)
     int errorLine = 0;
     int errorColumn = 0;
     if (!doc.setContent(&reader, false, &errorMessage, &errorLine, &errorColumn)) {
-        result.message = parseError(errorMessage, errorLine, errorColumn);
+        result.message = QStringLiteral("not well-formed: %1 (line %2, column %3)")
+                             .arg(errorMessage)
+                             .arg(errorLine)
+                             .arg(errorColumn);
         return result;
     }
     if (doc.documentElement().isNull()) {
@@ -118,6 +153,14 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName)
 
 ReadResult readCollection(const QString &path)
 {
+    if (isSpecialFile(path)) {
+        qCWarning(VELBOOKMARKS_LOG) << "Bookmark file is not a regular file, not read:" << path;
+        ReadResult result;
+        result.document = QDomDocument(QStringLiteral("xbel"));
+        result.status = ReadStatus::FileError;
+        result.message = QStringLiteral("not a regular file");
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReadResult result;
@@ -134,34 +177,22 @@ ReadResult checkCollection(const QString &path)
 {
     ReadResult result;
     result.status = ReadStatus::NotParsed;
+    if (isSpecialFile(path)) {
+        result.status = ReadStatus::FileError;
+        result.message = QStringLiteral("not a regular file");
+        return result;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.status = QFileInfo::exists(path) ? ReadStatus::FileError : ReadStatus::Missing;
         result.message = file.errorString();
         return result;
     }
-    const QByteArray xml = file.readAll();
-    const BookmarkXml::Verdict verdict = BookmarkXml::vet(xml);
-    if (verdict != BookmarkXml::Verdict::Readable) {
-        result.message = refusal(verdict);
-        return result;
-    }
-    // The reader that readDocument() hands to QDom, run to the end without a
-    // tree: QDom refuses exactly what this reader reports as an error.
-    QXmlStreamReader reader(xml);
-    reader.setNamespaceProcessing(false);
-    bool hasDocumentElement = false;
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            hasDocumentElement = true;
-    }
-    if (reader.hasError()) {
-        result.message
-            = parseError(reader.errorString(), reader.lineNumber(), reader.columnNumber());
-        return result;
-    }
-    if (!hasDocumentElement) {
-        result.message = QStringLiteral("no document element");
+    // The vetting reads the whole document through the reader that
+    // readDocument() hands to QDom, which refuses exactly what it reports.
+    const BookmarkXml::Reading reading = BookmarkXml::read(&file);
+    if (reading.verdict != BookmarkXml::Verdict::Readable) {
+        result.message = refusal(reading);
         return result;
     }
     result.status = ReadStatus::Read;
@@ -210,8 +241,15 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         // An unreadable file is no backup: it would replace the last good one.
-        if (replacing == Replacing::ReadableFile)
-            VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
+        if (replacing == Replacing::ReadableFile) {
+            const QString backupName = file.fileName() + QLatin1String(".bak");
+            if (isFolder(backupName))
+                qCWarning(VELBOOKMARKS_LOG)
+                    << "Not backing up the bookmark file, a folder has the backup's name:"
+                    << backupName;
+            else
+                VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
+        }
         QString text = document.toString(1);
         // QDom writes control characters as they are, and a file holding one
         // does not parse again: one stray byte in an imported title would
@@ -261,9 +299,11 @@ void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool 
         QFile::remove(cacheName);
         return;
     }
-    QSaveFile cacheFile(cacheName);
-    if (!cacheFile.open(QIODevice::WriteOnly))
+    if (isFolder(cacheName)) {
+        qCWarning(VELBOOKMARKS_LOG)
+            << "Not writing the toolbar cache, a folder has its name:" << cacheName;
         return;
+    }
     // The folder is written alone, away from the declarations on the root
     // above it; the copy carries those its subtree needs.
     const QDomElement standalone = toolbar.cloneNode(true).toElement();
@@ -273,8 +313,18 @@ void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool 
     standalone.save(textStream, 1);
     textStream.flush();
     BookmarkXml::replaceUnwritableCharacters(text);
-    cacheFile.write(text.toUtf8());
-    cacheFile.commit();
+    const QByteArray bytes = text.toUtf8();
+    // Replaced, never written through: a link planted at the cache's name
+    // could otherwise point the write at the collection or any other file.
+    // The cache shows what the collection holds, so it is no more readable
+    // than the collection.
+    QFile collection(path);
+    const QFileDevice::Permissions permissions = collection.exists()
+        ? collection.permissions()
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    VelReplaceFile::write(cacheName, permissions, [&bytes](QFileDevice &file) {
+        return file.write(bytes) == bytes.size();
+    });
 }
 
 QDomDocument readToolbarCache(const QString &bookmarksFile)
@@ -287,6 +337,11 @@ QDomDocument readToolbarCache(const QString &bookmarksFile)
     if (!cacheInfo.exists() || !bookmarksInfo.exists()
         || bookmarksInfo.lastModified() > cacheInfo.lastModified())
         return QDomDocument();
+    if (!cacheInfo.isFile()) {
+        qCWarning(VELBOOKMARKS_LOG)
+            << "Toolbar cache is not a regular file, not read:" << cacheName;
+        return QDomDocument();
+    }
     QFile cacheFile(cacheName);
     if (!cacheFile.open(QIODevice::ReadOnly))
         return QDomDocument();

@@ -60,12 +60,20 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
         // released, and entities can expand a small payload into gigabytes,
         // so such payloads are refused before they are parsed (and after,
         // should the two parsers read one differently).
-        const BookmarkXml::Verdict verdict = BookmarkXml::vet(payload);
-        bool refused = verdict != BookmarkXml::Verdict::Readable;
+        const BookmarkXml::Reading reading = BookmarkXml::read(payload);
+        const BookmarkXml::Verdict verdict = reading.verdict;
+        bool refused = verdict != BookmarkXml::Verdict::Readable
+            && verdict != BookmarkXml::Verdict::NotWellFormed;
         if (!refused) {
             // Not the byte-array overload, which decodes character references
             // above U+FFFF ("&#128578;") into unrelated private-use characters.
-            QXmlStreamReader reader(payload);
+            // A readable payload is built from the text that was vetted; one
+            // that is not well-formed gives what the reader makes of it.
+            QXmlStreamReader reader;
+            if (verdict == BookmarkXml::Verdict::Readable)
+                reader.addData(reading.text);
+            else
+                reader.addData(payload);
             reader.setNamespaceProcessing(false);
             targetDocument.setContent(&reader, false);
             refused = BookmarkXml::depthBelow(targetDocument) > BookmarkXml::maxDepth;
@@ -74,6 +82,9 @@ VelBookmark::List VelBookmark::List::fromMimeData(const QMimeData *mimeData,
             if (verdict == BookmarkXml::Verdict::EntityExpansion)
                 qCWarning(VELBOOKMARKS_LOG)
                     << "Dropped bookmarks would expand XML entities too far, not read";
+            else if (verdict == BookmarkXml::Verdict::TooLarge)
+                qCWarning(VELBOOKMARKS_LOG) << "Dropped bookmarks larger than"
+                                            << BookmarkXml::maxDocumentSize << "bytes, not read";
             else
                 qCWarning(VELBOOKMARKS_LOG) << "Dropped bookmarks nested deeper than"
                                             << BookmarkXml::maxDepth << "levels, not read";

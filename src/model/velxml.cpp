@@ -4,54 +4,143 @@
 
 #include <QDomNamedNodeMap>
 
+#include <QBuffer>
 #include <QTextCodec>
 #include <QVector>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace BookmarkXml {
 
 namespace {
 
-// The most characters the reader lets one entity reference expand into
-// (QXmlStreamReader's default expansion limit).
-constexpr qint64 maxCharactersPerReference = 4096;
+// Bytes read and decoded at a time.
+constexpr qint64 chunkSize = 64 * 1024;
 
-/**
- * The document's text in UTF-8, for looking at its markup: as it is for
- * UTF-8 and the other encodings that write markup in ASCII, decoded for
- * UTF-16 and UTF-32, which the reader recognises too.
- */
-QByteArray markupText(const QByteArray &xml)
+QString notWellFormed(const QString &error, qint64 line, qint64 column)
 {
-    if (QTextCodec *codec = QTextCodec::codecForUtfText(xml, nullptr))
-        return codec->toUnicode(xml).toUtf8();
-    // UTF-16 without a byte order mark: the "<" of the start in one byte of two.
-    if (xml.size() >= 2 && (xml.at(0) == '\0') != (xml.at(1) == '\0')) {
-        const char *name = xml.at(0) == '\0' ? "UTF-16BE" : "UTF-16LE";
-        if (QTextCodec *codec = QTextCodec::codecForName(name))
-            return codec->toUnicode(xml).toUtf8();
-    }
-    return xml;
+    return QStringLiteral("%1 (line %2, column %3)").arg(error).arg(line).arg(column);
 }
 
-// Whether @p text declares a parameter entity ("<!ENTITY" white space "%").
-bool declaresParameterEntity(const QByteArray &text)
+/**
+ * The codec QXmlStreamReader starts with for a document beginning with
+ * @p head: UTF-32 or UTF-16 when a byte order mark or the zero bytes around
+ * the first "<" say so, otherwise UTF-8.
+ */
+QTextCodec *initialCodec(const QByteArray &head)
 {
-    static const QByteArray keyword("<!ENTITY");
+    int mib = 106; // UTF-8
+    if (head.size() >= 4) {
+        const auto b = [&](int i) { return uchar(head.at(i)); };
+        if ((b(0) == 0 && b(1) == 0 && b(2) == 0xfe && b(3) == 0xff)
+            || (b(0) == 0xff && b(1) == 0xfe && b(2) == 0 && b(3) == 0))
+            mib = 1017; // UTF-32 with a byte order mark
+        else if (b(0) == 0x3c && b(1) == 0 && b(2) == 0 && b(3) == 0)
+            mib = 1019; // UTF-32LE
+        else if (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == 0x3c)
+            mib = 1018; // UTF-32BE
+        else if ((b(0) == 0xfe && b(1) == 0xff) || (b(0) == 0xff && b(1) == 0xfe))
+            mib = 1015; // UTF-16 with a byte order mark
+        else if (b(0) == 0x3c && b(1) == 0)
+            mib = 1014; // UTF-16LE
+        else if (b(0) == 0 && b(1) == 0x3c)
+            mib = 1013; // UTF-16BE
+    }
+    return QTextCodec::codecForMib(mib);
+}
+
+/**
+ * Decodes a document the way QXmlStreamReader does: the first bytes pick a
+ * codec, and an XML declaration naming another encoding switches to it.
+ * The reader then decodes the whole input again from its first byte with
+ * the new codec and goes on at the character where the declaration ended,
+ * which is what the text built here holds too.
+ */
+class Decoder
+{
+public:
+    // Sets up the decoding from the first bytes of the document; false,
+    // with @p error set, when the declaration names an unknown encoding.
+    bool start(const QByteArray &head, QString *error)
+    {
+        QTextCodec *codec = initialCodec(head);
+        const QString text = codec->toUnicode(head);
+        if (text.startsWith(QLatin1String("<?xml")) && text.size() > 5 && text.at(5).isSpace()) {
+            const int end = text.indexOf(QLatin1String("?>"));
+            if (end > 0) {
+                QXmlStreamReader declaration(text.left(end + 2));
+                if (declaration.readNext() == QXmlStreamReader::StartDocument) {
+                    const QString encoding = declaration.documentEncoding().toString();
+                    if (!encoding.isEmpty()) {
+                        QTextCodec *named = QTextCodec::codecForName(encoding.toLatin1());
+                        if (!named) {
+                            *error = notWellFormed(
+                                QStringLiteral("Encoding %1 is unsupported").arg(encoding), 1,
+                                end + 2);
+                            return false;
+                        }
+                        if (named != codec) {
+                            codec = named;
+                            m_pending = text.left(end + 2);
+                            m_skip = end + 2;
+                        }
+                    }
+                }
+            }
+        }
+        m_decoder.reset(codec->makeDecoder());
+        return true;
+    }
+
+    QString decode(const char *data, int size)
+    {
+        QString text = m_decoder->toUnicode(data, size);
+        if (m_skip > 0) {
+            const int skipped = qMin(m_skip, text.size());
+            text.remove(0, skipped);
+            m_skip -= skipped;
+            if (m_skip > 0)
+                return QString();
+        }
+        if (!m_pending.isNull()) {
+            text.prepend(m_pending);
+            m_pending = QString();
+        }
+        return text;
+    }
+
+    // Whether bytes did not decode (the reader refuses such a document).
+    bool hasFailure() const { return m_decoder->hasFailure(); }
+
+private:
+    std::unique_ptr<QTextDecoder> m_decoder;
+    QString m_pending; // the declaration as first decoded
+    int m_skip = 0; // characters of the new decoding that the declaration stands for
+};
+
+// Whether @p text declares a parameter entity ("<!ENTITY" white space "%").
+bool declaresParameterEntity(const QString &text)
+{
+    static const QString keyword = QStringLiteral("<!ENTITY");
     for (int at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
         int i = at + keyword.size();
         while (i < text.size()
-               && (text.at(i) == ' ' || text.at(i) == '\t' || text.at(i) == '\n'
-                   || text.at(i) == '\r'))
+               && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')
+                   || text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r')))
             ++i;
-        if (i < text.size() && text.at(i) == '%')
+        if (i < text.size() && text.at(i) == QLatin1Char('%'))
             return true;
     }
     return false;
 }
 
+// The most characters the reader lets one entity reference expand into
+// (QXmlStreamReader's default expansion limit).
+constexpr qint64 maxCharactersPerReference = 4096;
+
 // The most characters that references to @p entities can add to @p text.
-qint64 possibleExpansion(const QByteArray &text, const QXmlStreamEntityDeclarations &entities)
+qint64 possibleExpansion(const QString &text, const QXmlStreamEntityDeclarations &entities)
 {
     qint64 total = 0;
     for (const QXmlStreamEntityDeclaration &entity : entities) {
@@ -61,7 +150,7 @@ qint64 possibleExpansion(const QByteArray &text, const QXmlStreamEntityDeclarati
         const qint64 length = value.contains(QLatin1Char('&'))
             ? maxCharactersPerReference
             : qMin<qint64>(value.size(), maxCharactersPerReference);
-        const QByteArray reference = '&' + entity.name().toUtf8() + ';';
+        const QString reference = QLatin1Char('&') + entity.name().toString() + QLatin1Char(';');
         for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + 1)) {
             total += length;
             if (total > maxEntityExpansion)
@@ -71,39 +160,124 @@ qint64 possibleExpansion(const QByteArray &text, const QXmlStreamEntityDeclarati
     return total;
 }
 
-} // namespace
-
-Verdict vet(const QByteArray &xml, int depthLimit)
+// The vetting proper, on the decoded text.
+Verdict vetText(const QString &text, int depthLimit, QString *error)
 {
-    const bool mayDeclareEntities = xml.contains("ENTITY") || xml.contains('\0');
-    const QByteArray text = mayDeclareEntities ? markupText(xml) : QByteArray();
-    if (mayDeclareEntities && declaresParameterEntity(text))
+    if (text.contains(QLatin1String("<!ENTITY")) && declaresParameterEntity(text))
         return Verdict::EntityExpansion;
 
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);
     int depth = 0;
+    qint64 added = 0;
+    qint64 tokenStart = 0;
     while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        // What the token holds beyond the characters it took from the text
+        // came from entities or declared defaults.
+        qint64 delivered = 0;
+        switch (token) {
         case QXmlStreamReader::DTD:
+            // Counted before any text is read: the reader builds a text
+            // node whole, with every expansion in it.
             if (!reader.entityDeclarations().isEmpty()
-                && possibleExpansion(mayDeclareEntities ? text : markupText(xml),
-                                     reader.entityDeclarations())
-                    > maxEntityExpansion)
+                && possibleExpansion(text, reader.entityDeclarations()) > maxEntityExpansion)
                 return Verdict::EntityExpansion;
             break;
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
             if (++depth > depthLimit)
                 return Verdict::TooDeep;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
+                delivered += attribute.value().size();
             break;
+        }
         case QXmlStreamReader::EndElement:
             --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            delivered = reader.text().size();
             break;
         default:
             break;
         }
+        const qint64 tokenEnd = reader.characterOffset();
+        if (delivered > tokenEnd - tokenStart) {
+            added += delivered - (tokenEnd - tokenStart);
+            if (added > maxEntityExpansion)
+                return Verdict::EntityExpansion;
+        }
+        tokenStart = tokenEnd;
+    }
+    if (reader.hasError()) {
+        *error = notWellFormed(reader.errorString(), reader.lineNumber(), reader.columnNumber());
+        return Verdict::NotWellFormed;
     }
     return Verdict::Readable;
+}
+
+} // namespace
+
+Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
+{
+    Reading reading;
+    // Refused unread: a file of a gigabyte of zeros is damage, and reading it
+    // only to refuse it would cost the memory the bound is there to save.
+    if (!device->isSequential() && device->size() - device->pos() > sizeLimit) {
+        reading.verdict = Verdict::TooLarge;
+        return reading;
+    }
+
+    QString text;
+    Decoder decoder;
+    bool started = false;
+    qint64 total = 0;
+    QByteArray chunk;
+    for (;;) {
+        chunk = device->read(chunkSize);
+        if (chunk.isEmpty())
+            break;
+        total += chunk.size();
+        if (total > sizeLimit) {
+            reading.verdict = Verdict::TooLarge;
+            return reading;
+        }
+        if (!started) {
+            // The first chunk holds the declaration whole: it is short.
+            started = true;
+            if (!decoder.start(chunk, &reading.error))
+                return reading;
+        }
+        const QString piece = decoder.decode(chunk.constData(), chunk.size());
+        if (decoder.hasFailure()) {
+            reading.error = QStringLiteral("Encountered incorrectly encoded content.");
+            return reading;
+        }
+        // Never a character of XML, and all a damaged file may hold: the
+        // rest is not read.
+        const int nul = piece.indexOf(QChar(0));
+        if (nul >= 0) {
+            reading.error = QStringLiteral("a NUL character at character %1")
+                                .arg(qint64(text.size()) + nul + 1);
+            return reading;
+        }
+        text += piece;
+    }
+    if (!started && !decoder.start(QByteArray(), &reading.error))
+        return reading;
+
+    reading.verdict = vetText(text, depthLimit, &reading.error);
+    if (reading.verdict == Verdict::Readable)
+        reading.text = std::move(text);
+    return reading;
+}
+
+Reading read(const QByteArray &xml, qint64 sizeLimit, int depthLimit)
+{
+    QByteArray data(xml);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return read(&buffer, sizeLimit, depthLimit);
 }
 
 int depthBelow(const QDomNode &node)

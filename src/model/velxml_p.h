@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDomElement>
 #include <QDomNode>
+#include <QIODevice>
 #include <QString>
 
 /**
@@ -38,13 +39,19 @@ namespace BookmarkXml {
  */
 constexpr int maxDepth = 1000;
 
-/// What vet() makes of a document.
+/// What read() makes of a document.
 enum class Verdict {
     Readable,
     /// Elements nest deeper than the limit.
     TooDeep,
-    /// Entities would expand the document beyond maxEntityExpansion.
+    /// Entities (or attribute defaults) would expand the document beyond
+    /// maxEntityExpansion, or it declares a parameter entity.
     EntityExpansion,
+    /// The document is larger than maxDocumentSize.
+    TooLarge,
+    /// The document is not well-formed XML (a NUL character, an encoding
+    /// the reader does not know, a premature end ...).
+    NotWellFormed,
 };
 
 /**
@@ -54,24 +61,49 @@ enum class Verdict {
 constexpr int maxEntityExpansion = 1 << 20;
 
 /**
- * Whether the library reads @p xml at all, checked before QDom sees it and
- * read the way the library reads documents (QXmlStreamReader, no name-space
- * processing).
- *
- * Elements may nest at most @p depthLimit levels. Declared entities may add
- * at most maxEntityExpansion characters: the readers bound each entity's
- * expansion, but not how often one is referenced, so a file of a few
- * hundred kilobytes that declares one long entity and refers to it many
- * times would expand to gigabytes. The bound counts every reference in the
- * text at the longest expansion the reader allows. Parameter entities are
- * refused outright, since the reader expands them while it reads the
- * document type, before anything can be counted; bookmark files never need
- * them (XBEL's own document type is external and never fetched).
- *
- * Costs a few linear passes at most and stops at the first fault; a
- * document that is not well-formed is only read up to its error.
+ * The largest document, in bytes, that the library reads: a collection, a
+ * toolbar cache or a drag payload. About 775 000 bookmarks, whose tree
+ * takes some 3 GB in memory; a larger file is damage or an attack.
  */
-Verdict vet(const QByteArray &xml, int depthLimit = maxDepth);
+constexpr qint64 maxDocumentSize = qint64(256) * 1024 * 1024;
+
+/// A document as read(): its verdict and, when readable, its text.
+struct Reading
+{
+    Verdict verdict = Verdict::NotWellFormed;
+    /// The whole document as the XML reader decodes it; empty unless readable.
+    QString text;
+    /// Why a document that is not well-formed was refused, with its line and column.
+    QString error;
+};
+
+/**
+ * Reads a document from @p device (to its end) or @p xml, decodes it as
+ * QXmlStreamReader does (byte order marks, UTF-16 and UTF-32 without them,
+ * the encoding the XML declaration names) and vets what it decoded, the
+ * way the library reads documents (no name-space processing).
+ *
+ * The document is refused when it is larger than @p sizeLimit bytes
+ * (checked before anything is read when the device knows its size), as soon
+ * as a NUL character is decoded, or when it is not well-formed. Elements may
+ * nest at most @p depthLimit levels. Declared entities may add at most
+ * maxEntityExpansion characters: the reader bounds each entity's expansion,
+ * but not how often one is referenced, so a file of a few hundred kilobytes
+ * that declares one long entity and refers to it many times would expand to
+ * gigabytes. What every element and text adds beyond its own length in the
+ * file is counted (attribute defaults of the document type included), so
+ * the bound holds whatever the encoding. Parameter entities are refused
+ * outright, since the reader expands them while it reads the document type,
+ * before anything can be counted; bookmark files never need them (XBEL's
+ * own document type is external and never fetched).
+ *
+ * A readable text is the one to build the tree from, through a
+ * QXmlStreamReader on the text itself: then the tree is made of exactly
+ * what was vetted.
+ */
+Reading read(QIODevice *device, qint64 sizeLimit = maxDocumentSize, int depthLimit = maxDepth);
+/// read() of a document in memory.
+Reading read(const QByteArray &xml, qint64 sizeLimit = maxDocumentSize, int depthLimit = maxDepth);
 
 /// The number of element levels from @p node down to its deepest element; iterative.
 int depthBelow(const QDomNode &node);
@@ -107,7 +139,7 @@ int nodesBefore(const QDomNode &node);
  * a collection read from a file without the declarations gets prefixed
  * metadata on its first edit. Returns the number of declarations added.
  */
-VELBOOKMARKS_EXPORT int declareLibraryPrefixes(QDomElement root);
+int declareLibraryPrefixes(QDomElement root);
 
 } // namespace BookmarkXml
 

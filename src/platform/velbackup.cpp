@@ -1,9 +1,10 @@
 #include "velbackup.h"
 
+#include "velreplacefile_p.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool VelBackup::simpleBackupFile(const QString &fileName, const QString &backupDir,
                                  const QString &backupExtension)
@@ -22,26 +23,21 @@ bool VelBackup::simpleBackupFile(const QString &fileName, const QString &backupD
     if (!in.open(QIODevice::ReadOnly))
         return false;
 
-    // QSaveFile, so that a failed copy never leaves a truncated backup in
-    // place of the previous good one.
-    QSaveFile out(backupName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // A copy of a private file must not be readable by more users than the
-    // file itself.
-    out.setPermissions(in.permissions());
-
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
-            break;
+    // Through a new file renamed over the backup's name: a failed copy never
+    // leaves a truncated backup in place of the previous good one, and a
+    // link planted at that name is replaced, never written through. The copy
+    // of a private file must not be readable by more users than the file
+    // itself.
+    return VelReplaceFile::write(backupName, in.permissions(), [&in](QFileDevice &out) {
+        char buffer[64 * 1024];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                return true;
+            if (out.write(buffer, n) != n)
+                return false;
         }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            break;
-    }
-    return out.commit();
+    });
 }

@@ -1,7 +1,10 @@
 #include "velconfig.h"
 
+#include "velbookmarks_debug_p.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
 
@@ -34,7 +37,17 @@ namespace {
 
 std::unique_ptr<QSettings> openIni(const QString &path)
 {
-    std::unique_ptr<QSettings> settings(new QSettings(path, QSettings::IniFormat));
+    // QSettings reads the file as soon as it is made, and reading a named
+    // pipe waits for a writer, for ever if none comes; a device may never
+    // end. Such a name stands for an empty file that cannot be written
+    // (sync() then reports the failure). A link to a regular file is fine.
+    const QFileInfo info(path);
+    const bool special = info.exists() && !info.isFile() && !info.isDir();
+    if (special)
+        qCWarning(VELBOOKMARKS_LOG)
+            << "Settings file is not a regular file, not read; defaults apply:" << path;
+    std::unique_ptr<QSettings> settings(
+        new QSettings(special ? QString() : path, QSettings::IniFormat));
     // Without a codec QSettings reads hand-written UTF-8 as Latin-1.
     settings->setIniCodec("UTF-8");
     settings->setFallbacksEnabled(false);
