@@ -59,6 +59,9 @@ seed fuzz_opera "$corpus"/opera/* $repro/opera/*
 mapfile -t shortcuts < <(find "$corpus/ie" -type f -iname '*.url' 2>/dev/null | head -200)
 seed fuzz_ieshortcut "${shortcuts[@]}" $repro/ieshortcut/*
 seed fuzz_xbelload "$corpus"/xbel/* $repro/xbel/*
+# The same small collection in every encoding the reader decodes, readable
+# and as an entity bomb: the guard must hold whatever the encoding.
+python3 fuzz/make-encoding-seeds.py "$build/seeds/fuzz_xbelload"
 seed fuzz_entities "$corpus"/netscape/* $repro/entities/*
 seed fuzz_address $repro/address/*
 for a in "" "/0" "/1" "/1/0" "/1/2/19" "/2" "/1/2/3" "+1+2" "/01//2/" "/x/y" "/4294967296/0"; do
@@ -71,6 +74,7 @@ for f in "$corpus"/xbel/* $repro/mimedata/*; do
     { printf '\0'; head -c 65536 "$f"; } >"$build/seeds/fuzz_mimedata/$(basename "$f" | tr -c 'A-Za-z0-9._\n-' '_')"
 done
 printf '\001https://example.org/\r\nfile:///tmp/a\r\n' >"$build/seeds/fuzz_mimedata/urilist"
+python3 fuzz/make-encoding-seeds.py "$build/seeds/fuzz_mimedata" --prefix-nul
 
 mkdir -p "$build/logs"
 run_one() {

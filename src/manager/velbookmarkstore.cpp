@@ -337,9 +337,17 @@ QDomDocument readToolbarCache(const QString &bookmarksFile)
     if (!cacheInfo.exists() || !bookmarksInfo.exists()
         || bookmarksInfo.lastModified() > cacheInfo.lastModified())
         return QDomDocument();
+    // Pipes and devices are never read (that may never end), and a cache too
+    // large to be one is not read either: both count as no cache, which is
+    // what a cache that cannot be read is.
     if (!cacheInfo.isFile()) {
         qCWarning(VELBOOKMARKS_LOG)
             << "Toolbar cache is not a regular file, not read:" << cacheName;
+        return QDomDocument();
+    }
+    if (cacheInfo.size() > BookmarkXml::maxDocumentSize) {
+        qCWarning(VELBOOKMARKS_LOG) << "Toolbar cache larger than" << BookmarkXml::maxDocumentSize
+                                    << "bytes, not read:" << cacheName;
         return QDomDocument();
     }
     QFile cacheFile(cacheName);

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void initTestCase();
     void commandLine_data();
     void commandLine();
+    void pathLikeAnOptionIsPassedAbsolute_data();
+    void pathLikeAnOptionIsPassedAbsolute();
     void userBookmarksCaption_data();
     void userBookmarksCaption();
     void missingEditorIsReportedEveryTime();
@@ -156,6 +158,33 @@ void TestManagerEditor::commandLine()
     QCOMPARE(launch(manager.get(), address, atAddress), expected);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+}
+
+void TestManagerEditor::pathLikeAnOptionIsPassedAbsolute_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("--help") << QStringLiteral("--help");
+    QTest::newRow("-rf") << QStringLiteral("-rf");
+    QTest::newRow("-") << QStringLiteral("-");
+}
+
+void TestManagerEditor::pathLikeAnOptionIsPassedAbsolute()
+{
+    QFETCH(QString, fileName);
+    // A collection named relative to the working folder, as a user may
+    // pass it to an application.
+    const QString folder = m_dir.filePath(QStringLiteral("cwd"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(fileName, QString()));
+    const QStringList args = launch(manager.get(), QStringLiteral("/0"), true);
+    QDir::setCurrent(previous);
+    QCOMPARE(manager->path(), fileName);
+    // Last, as always, but never read as an option.
+    QCOMPARE(args,
+             (QStringList { QStringLiteral("--nobrowser"), QStringLiteral("--address"),
+                            QStringLiteral("/0"), folder + QLatin1Char('/') + fileName }));
 }
 
 void TestManagerEditor::userBookmarksCaption_data()
