@@ -11,25 +11,38 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 // One catalogue to make: "de_DE" goes into a data folder of XDG_DATA_DIRS,
 // "home:de_DE" into XDG_DATA_HOME, "broken:de_DE" is a file that is no
-// catalogue. A good catalogue translates the probe text into its own spec.
+// catalogue, "fifo:de_DE" a named pipe and "dir:de_DE" a folder in its place.
+// A good catalogue translates the probe text into its own spec.
 struct Catalogue
 {
+    enum Kind { Good, Broken, Fifo, Folder };
     QString where;
     QString language;
-    bool broken = false;
+    Kind kind = Good;
 };
 
 Catalogue parseCatalogue(const QString &spec)
 {
     Catalogue c;
     QString rest = spec;
-    if (rest.startsWith(QLatin1String("broken:"))) {
-        c.broken = true;
-        rest = rest.mid(7);
+    const struct
+    {
+        const char *prefix;
+        Catalogue::Kind kind;
+    } kinds[] = { { "broken:", Catalogue::Broken },
+                  { "fifo:", Catalogue::Fifo },
+                  { "dir:", Catalogue::Folder } };
+    for (const auto &kind : kinds) {
+        if (rest.startsWith(QLatin1String(kind.prefix))) {
+            c.kind = kind.kind;
+            rest = rest.mid(int(qstrlen(kind.prefix)));
+        }
     }
     c.where = QStringLiteral("dirs");
     if (rest.startsWith(QLatin1String("home:"))) {
@@ -95,10 +108,18 @@ void TestTranslationLoader::makeCatalogues(const QStringList &specs)
                                                + QLatin1String("/LC_MESSAGES"));
         QVERIFY(QDir().mkpath(folder));
         const QString qm = folder + QLatin1String("/velbookmarks5_qt.qm");
-        if (c.broken) {
+        if (c.kind == Catalogue::Broken) {
             QFile file(qm);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("this is not a message catalogue\n");
+            continue;
+        }
+        if (c.kind == Catalogue::Fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(qm).constData(), 0600), 0);
+            continue;
+        }
+        if (c.kind == Catalogue::Folder) {
+            QVERIFY(QDir().mkpath(qm));
             continue;
         }
         const QString ts = m_dir->filePath(QStringLiteral("probe.ts"));
@@ -180,6 +201,10 @@ void TestTranslationLoader::startUpLoad_data()
                                               << "de";
     QTest::newRow("broken catalogue skipped")
         << "fr_CA.UTF-8" << list("en broken:fr_CA broken:fr-CA fr") << "en,fr"
+        << "fr";
+    // Opening a pipe would block the application's start for good.
+    QTest::newRow("pipe and folder skipped")
+        << "fr_CA.UTF-8" << list("en fifo:fr_CA dir:fr-CA fr") << "en,fr"
         << "fr";
     QTest::newRow("data home before data dirs")
         << "de_DE.UTF-8" << list("en de_DE home:de_DE") << "en,de_DE"
