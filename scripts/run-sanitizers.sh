@@ -30,13 +30,14 @@ if [ $run_asan -eq 1 ]; then
         -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
         -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
     cmake --build "$build" -j"$jobs"
-    # The installed-package test builds an outside project with the plain
-    # compiler flags, which cannot link the instrumented library.
+    # The installed-package tests (the consumer, the getting-started example)
+    # build an outside project with the plain compiler flags, which cannot
+    # link the instrumented library.
     (cd "$build" && \
         ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1" \
         UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
         LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-        ctest --output-on-failure -j"$jobs" -E '^package_consumer$')
+        ctest --output-on-failure -j"$jobs" -E '^(package_consumer|getting_started_installed)$')
 fi
 
 if [ $run_tsan -eq 1 ]; then
