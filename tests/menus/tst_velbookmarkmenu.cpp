@@ -78,6 +78,7 @@ private Q_SLOTS:
     void entryDetails();
     void registration();
     void lazyFilling();
+    void largeCollectionCostsOnlyTheTopLevel();
     void showingTwiceDoesNotRebuild();
     void dirtyMarksOnlyTheAnnouncedFolder();
     void rootAddressMarksTheRoot();
@@ -388,6 +389,37 @@ void TestVelBookmarkMenu::lazyFilling()
     QVERIFY(inner->actions().isEmpty());
     show(inner);
     QCOMPARE(entries(inner).value(0), QStringLiteral("Deep"));
+}
+
+void TestVelBookmarkMenu::largeCollectionCostsOnlyTheTopLevel()
+{
+    // 100 000 bookmarks in 20 folders: showing the root builds 20 entries.
+    QByteArray xml = "<xbel>";
+    for (int f = 0; f < 20; ++f) {
+        xml += "<folder><title>F" + QByteArray::number(f) + "</title>";
+        for (int b = 0; b < 5000; ++b)
+            xml += "<bookmark href=\"https://h/" + QByteArray::number(b)
+                + "\"><title>B</title>"
+                  "</bookmark>";
+        xml += "</folder>";
+    }
+    xml += "</xbel>";
+    RecordingOwner owner;
+    manager(xml);
+    QMenu menu;
+    VelBookmarkMenu root(m_manager, &owner, &menu);
+    show(&menu);
+    QCOMPARE(root.findChildren<VelBookmarkActionMenu *>().size(), 20);
+    QCOMPARE(root.findChildren<VelBookmarkAction *>().size(), 0);
+    // One folder opened: its 5000 entries, nothing of the other 19.
+    QMenu *folder = openSubmenu(&menu, QStringLiteral("F7"));
+    QCOMPARE(folder->actions().size(), 5000 + 1 + 4);
+    int built = 0;
+    for (QAction *action : menu.actions()) {
+        if (action->menu())
+            built += action->menu()->actions().isEmpty() ? 0 : 1;
+    }
+    QCOMPARE(built, 1);
 }
 
 void TestVelBookmarkMenu::showingTwiceDoesNotRebuild()
