@@ -613,6 +613,30 @@ QString flatCollection(int n, bool folders)
     return path;
 }
 
+// The tool's listing of a top level of @p n bookmarks: it counts addresses
+// while it walks, where asking every node for its address would walk back
+// over all the siblings before it.
+void tool_list(benchmark::State &state)
+{
+#ifdef VEL_TOOL_PATH
+    const QString path = flatCollection(int(state.range(0)), false);
+    for (auto _ : state)
+        runProgram(state, QStringLiteral(VEL_TOOL_PATH),
+                   { QStringLiteral("--file"), path, QStringLiteral("list") });
+#else
+    state.SkipWithError("built without the tool");
+#endif
+}
+
+void tool_list_floor(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString path = flatCollection(n, false);
+    const QString target = scratchPath(QStringLiteral("listfloor-%1.xml").arg(n));
+    for (auto _ : state)
+        runProgram(state, programPath("bench_parse_save"), { path, target });
+}
+
 void showMenu(QMenu *menu)
 {
     // What QMenu does before it is drawn: the library fills on this signal.
@@ -742,6 +766,7 @@ const Job jobs[] = {
     { "mime_roundtrip", mime_roundtrip, "mime_roundtrip_floor", mime_roundtrip_floor },
     { "toolbar_cache", toolbar_cache, "load", load },
     { "tool_import", tool_import, "tool_import_floor", tool_import_floor },
+    { "tool_list", tool_list, "tool_list_floor", tool_list_floor },
     { "menu_fill", menu_fill, "menu_floor", menu_floor },
     { "menu_fill_folders", menu_fill_folders, "menu_floor", menu_floor },
     { "menu_submenu", menu_submenu, "menu_floor", menu_floor },

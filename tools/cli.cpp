@@ -377,8 +377,9 @@ int run(const QStringList &arguments)
         { QStringLiteral("q"), QStringLiteral("quiet") },
         QStringLiteral("Print no reports of what was done, and no warnings; errors and the "
                        "output of list, find and export - still come."));
-    const QCommandLineOption verboseOption({ QStringLiteral("v"), QStringLiteral("verbose") },
-                                           QStringLiteral("Show the library's debug messages."));
+    const QCommandLineOption verboseOption(
+        { QStringLiteral("v"), QStringLiteral("verbose") },
+        QStringLiteral("Also show the library's debug and info messages."));
     const QCommandLineOption waitOption(
         QStringLiteral("wait"),
         QStringLiteral("How long a command that changes the collection waits for another one "
