@@ -1,14 +1,18 @@
 // The application of docs/getting-started.md: the user's collection, a
-// bookmark added and saved, and the tree listed. The menu and the dialog
-// come in the places marked below.
+// bookmark added and saved, the tree listed, a bookmark menu with its
+// owner, and the dialog. The guide quotes the blocks between the marks.
 
 #include <VelBookmarkDialog>
 #include <VelBookmarkGroup>
 #include <VelBookmarkGroupTraverser>
 #include <VelBookmarkManager>
+#include <VelBookmarkMenu>
+#include <VelBookmarkOwner>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTextStream>
 #include <QTimer>
 
@@ -35,6 +39,23 @@ private:
     int m_depth = 0;
 };
 // [traverser]
+
+// [owner]
+// What the menus ask of the application: the page it shows (for "Add
+// Bookmark"), and what to do with the bookmark the user picks. Everything
+// but activateBookmark() has a default.
+class GuideOwner : public VelBookmarkOwner
+{
+public:
+    QString pageTitle() const override { return QStringLiteral("Qt Forum"); }
+    QUrl pageUrl() const override { return QUrl(QStringLiteral("https://forum.qt.io/")); }
+    void activateBookmark(const VelBookmark &bookmark, Qt::MouseButtons,
+                          Qt::KeyboardModifiers) override
+    {
+        QTextStream(stdout) << "open " << bookmark.url().toString() << '\n';
+    }
+};
+// [owner]
 
 int main(int argc, char **argv)
 {
@@ -65,7 +86,33 @@ int main(int argc, char **argv)
     // [manager]
 
     // [menu]
-    // The bookmark menu and its owner are added here by the menu step.
+    // The owner must outlive every menu built with it.
+    GuideOwner owner;
+
+    // The menu fills a QMenu the application owns (its Bookmarks menu):
+    // the entries that add and edit at the top, then the collection, with
+    // folders as submenus that fill themselves when first opened.
+    QMenu bookmarksMenu;
+    VelBookmarkMenu menu(manager, &owner, &bookmarksMenu);
+    // The library announces its own edits; the menu follows them once the
+    // application passes them on.
+    QObject::connect(manager, &VelBookmarkManager::bookmarksChanged, &menu,
+                     &VelBookmarkMenu::slotBookmarksChanged);
+
+    // Here the program plays the user: it opens the menu, adds the page it
+    // shows, and picks "Qt" in the "Getting started" submenu.
+    emit bookmarksMenu.aboutToShow();
+    menu.addBookmarkAction()->trigger();
+    emit bookmarksMenu.aboutToShow(); // rebuilt: the new bookmark is there
+    for (QAction *entry : bookmarksMenu.actions()) {
+        QTextStream(stdout) << "menu: "
+                            << (entry->isSeparator() ? QStringLiteral("---") : entry->text())
+                            << '\n';
+        if (entry->text() == QLatin1String("Getting started")) {
+            emit entry->menu()->aboutToShow();
+            entry->menu()->actions().first()->trigger(); // hands "Qt" to the owner
+        }
+    }
     // [menu]
 
     // Nobody answers a dialog on the offscreen platform the tests run this
