@@ -444,6 +444,43 @@ struct Folder
     bool folded = false;
 };
 
+/**
+ * Whether the attribute text of a folder tag has the FOLDED keyword (in
+ * exactly this case) as one of its attributes, wherever it stands:
+ * Internet Explorer for the Mac writes it last, after two blanks.
+ */
+bool hasFoldedKeyword(const QByteArray &text)
+{
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        while (i < n && isBlank(text.at(i)))
+            ++i;
+        const int start = i;
+        while (i < n && !isBlank(text.at(i)) && text.at(i) != '=')
+            ++i;
+        if (i - start == 6 && qstrncmp(text.constData() + start, "FOLDED", 6) == 0)
+            return true;
+        while (i < n && isBlank(text.at(i)))
+            ++i;
+        if (i < n && text.at(i) == '=') {
+            ++i;
+            while (i < n && isBlank(text.at(i)))
+                ++i;
+            if (i < n && (text.at(i) == '"' || text.at(i) == '\'')) {
+                const int close = text.indexOf(text.at(i), i + 1);
+                i = close < 0 ? n : close + 1;
+            } else {
+                while (i < n && !isBlank(text.at(i)))
+                    ++i;
+            }
+        }
+        if (i == start)
+            ++i; // a stray '=' where a name belongs
+    }
+    return false;
+}
+
 /// A folder tag, with "<H3" just consumed: its attribute text and its name.
 void readFolder(Source &in, Folder *folder)
 {
@@ -466,7 +503,7 @@ void readFolder(Source &in, Folder *folder)
             --n;
         text.truncate(n);
     }
-    folder->folded = text.startsWith("FOLDED");
+    folder->folded = text.startsWith("FOLDED") || hasFoldedKeyword(text);
     // The exporter writes "FOLDED " itself in front of the info it is
     // given, so the keyword must not be part of it.
     if (folder->folded && (text.size() == 6 || text.at(6) == ' '))

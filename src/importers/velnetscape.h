@@ -23,6 +23,9 @@
  * UTF-8 by VelMozillaBookmarkImporterImpl. Titles and URLs then have their
  * HTML character references resolved.
  *
+ * A folder is folded when its tag has the FOLDED keyword (in that case)
+ * among its attributes.
+ *
  * A folder's additional info is the attribute text of its "<H3" tag without
  * a leading FOLDED keyword, the text VelNSBookmarkExporterImpl writes back
  * from the "netscapeinfo" attribute; bookmarks carry no additional info.

@@ -504,6 +504,15 @@ void TestImportCorpus::declaredMacRomanGivesAccents()
         accented += event.at(1).contains(QChar(0xe4)) ? 1 : 0;
     }
     QCOMPARE(accented, 20);
+    // Internet Explorer for the Mac writes FOLDED last in the tag: 30 of its
+    // 32 folders are folded.
+    int folded = 0;
+    for (const QString &event : recorder.events)
+        folded += event.startsWith(QLatin1String("folder|"))
+                && event.contains(QLatin1String("|closed|"))
+            ? 1
+            : 0;
+    QCOMPARE(folded, 30);
     QVERIFY(recorder.events.contains(
         QString::fromUtf8("bookmark|First Internet Bank - Online Banking, Checking,\xc3\xa4|"
                           "http://www.firstib.com/|")));

@@ -104,7 +104,10 @@ QString strictEvent(const QByteArray &raw, bool *understood)
         if (folded && (attributes.size() == 6 || attributes.at(6) == ' '))
             attributes.remove(0, attributes.size() == 6 ? 6 : 7);
         const char after = line.size() > 7 ? line.at(7) : '\0';
+        // The FOLDED keyword anywhere but first is read since.
+        static const QRegularExpression laterKeyword(QStringLiteral("\\sFOLDED(\\s|$)"));
         *understood = (after == '>' || after == ' ' || after == '\t')
+            && (folded || !laterKeyword.match(QString::fromLatin1(line.mid(7, gt - 7))).hasMatch())
             && wellFormedAttributes(line.mid(7, gt - 7))
             && (!closed || titleEndsAtItsTag(line.mid(gt + 1), "</H3>"));
         return QStringLiteral("folder|") + VelCharsets::resolveEntities(decoded(name))

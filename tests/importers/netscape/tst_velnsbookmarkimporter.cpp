@@ -145,15 +145,18 @@ void TestVelNSBookmarkImporter::parse_data()
               "<DT><H3 ADD_DATE=1>Open</H3>\n"
               "<DT><H3>Plain</H3>\n"
               "<DT><H3 folded>Lower case</H3>\n"
-        << QStringList { QStringLiteral("folder|News|closed|"),
+              "<DT><H3 ADD_DATE=\"1\"  FOLDED>Last</H3>\n"
+              "<DT><H3 TITLE=\"FOLDED\" X=FOLDED>Only in values</H3>\n"
+        << QStringList { QStringLiteral("folder|News|closed|"), QStringLiteral("end"),
+                         QStringLiteral("folder|Old|closed|ADD_DATE=\"1\""), QStringLiteral("end"),
+                         QStringLiteral("folder|Open|open|ADD_DATE=1"), QStringLiteral("end"),
+                         QStringLiteral("folder|Plain|open|"), QStringLiteral("end"),
+                         QStringLiteral("folder|Lower case|open|folded"), QStringLiteral("end"),
+                         // Regression: Internet Explorer for the Mac writes
+                         // the keyword last, and its folders were all open.
+                         QStringLiteral("folder|Last|closed|ADD_DATE=\"1\"  FOLDED"),
                          QStringLiteral("end"),
-                         QStringLiteral("folder|Old|closed|ADD_DATE=\"1\""),
-                         QStringLiteral("end"),
-                         QStringLiteral("folder|Open|open|ADD_DATE=1"),
-                         QStringLiteral("end"),
-                         QStringLiteral("folder|Plain|open|"),
-                         QStringLiteral("end"),
-                         QStringLiteral("folder|Lower case|open|folded") };
+                         QStringLiteral("folder|Only in values|open|TITLE=\"FOLDED\" X=FOLDED") };
     // Regression: iCab writes an empty folder without a list, and the
     // folders after it were read as its content.
     QTest::newRow("a folder without a list of its own is empty")
