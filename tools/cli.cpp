@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -173,8 +174,10 @@ int Session::lockCollection()
     QElapsedTimer waited;
     waited.start();
     for (int step = 0;; ++step) {
-        if (m_lock->tryLock(0))
+        if (m_lock->tryLock(0)) {
+            qDebug().noquote() << "holding the lock" << lockPath;
             return Success;
+        }
         if (m_lock->error() != QLockFile::LockFailedError)
             break;
         // A lock file that names no process (cut short by a full disk, or
@@ -186,6 +189,8 @@ int Session::lockCollection()
         if (!m_lock->getLockInfo(&pid, &host, &app)
             && QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime())
                 > unnamedLockAge) {
+            qWarning().noquote() << "taking over the lock file" << lockPath
+                                 << "which names no holder";
             m_lock->removeStaleLockFile();
             continue;
         }
@@ -284,8 +289,10 @@ int Session::resolveNode(const QString &address, VelBookmark *node)
 int Session::saveCollection(const VelBookmarkGroup &changed)
 {
     m_manager->emitChanged(changed);
-    if (m_saveError.isEmpty())
+    if (m_saveError.isEmpty()) {
+        qDebug().noquote() << "saved" << m_collection;
         return Success;
+    }
     // The manager's message is written for a message box; the file system's
     // own reason is what a terminal user needs. A save is a new file beside
     // the collection (its name 7 characters longer), renamed over it: making
@@ -379,7 +386,7 @@ int run(const QStringList &arguments)
                        "output of list, find and export - still come."));
     const QCommandLineOption verboseOption(
         { QStringLiteral("v"), QStringLiteral("verbose") },
-        QStringLiteral("Also show the library's debug and info messages."));
+        QStringLiteral("Also show debug and info messages (the library's and the tool's)."));
     const QCommandLineOption waitOption(
         QStringLiteral("wait"),
         QStringLiteral("How long a command that changes the collection waits for another one "

@@ -9,6 +9,7 @@
 #include <VelBookmarkImporterBase>
 #include <VelBookmarkManager>
 
+#include <QDebug>
 #include <QDir>
 #include <QDomElement>
 #include <QFile>
@@ -90,6 +91,8 @@ int importCommand(Session &session, const QStringList &arguments)
         if (!QFileInfo::exists(source))
             return session.fail(source, QStringLiteral("cannot read: No such file or directory"));
         format = detectFormat(source);
+        if (format)
+            qDebug().noquote() << "the content of" << source << "says" << format->key;
         if (!format) {
             if (const int status
                 = checkSource(session, *findFormat(QStringLiteral("opera")), source))

@@ -1650,6 +1650,19 @@ void TestVelBookmarksTool::libraryWarnings()
                    QStringLiteral("import"), QStringLiteral("opera"), source });
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.isEmpty(), qPrintable(result.err));
+
+    // Debug messages only when asked for, in the same form.
+    result = run({ QStringLiteral("--verbose"), QStringLiteral("--file"), file,
+                   QStringLiteral("import"), source });
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.contains(
+                 QStringLiteral("velbookmarks: debug: the content of %1 says opera\n").arg(source)),
+             qPrintable(result.err));
+    QVERIFY2(result.err.contains(
+                 QStringLiteral("velbookmarks: debug: holding the lock %1.lock\n").arg(file)),
+             qPrintable(result.err));
+    QVERIFY(result.err.contains(QStringLiteral("velbookmarks: debug: saved %1\n").arg(file)));
+    QVERIFY(result.err.contains(QLatin1String("velbookmarks: warning: Opera hotlist contains")));
 }
 
 // Format by content
