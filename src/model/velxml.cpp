@@ -5,6 +5,7 @@
 #include <QDomNamedNodeMap>
 
 #include <QBuffer>
+#include <QHash>
 #include <QTextCodec>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -119,102 +120,224 @@ private:
     int m_skip = 0; // characters of the new decoding that the declaration stands for
 };
 
-// Whether @p text declares a parameter entity ("<!ENTITY" white space "%").
-bool declaresParameterEntity(const QString &text)
-{
-    static const QString keyword = QStringLiteral("<!ENTITY");
-    for (int at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, at + 1)) {
-        int i = at + keyword.size();
-        while (i < text.size()
-               && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')
-                   || text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r')))
-            ++i;
-        if (i < text.size() && text.at(i) == QLatin1Char('%'))
-            return true;
-    }
-    return false;
-}
-
 // The most characters the reader lets one entity reference expand into
 // (QXmlStreamReader's default expansion limit).
 constexpr qint64 maxCharactersPerReference = 4096;
 
-// The most characters that references to @p entities can add to @p text.
-qint64 possibleExpansion(const QString &text, const QXmlStreamEntityDeclarations &entities)
+/**
+ * The vetting, fed the decoded text piece by piece as it is read, so that
+ * the first fault ends the read: a file that is garbage from its first
+ * bytes is not read on.
+ */
+class Vetter
 {
-    qint64 total = 0;
-    for (const QXmlStreamEntityDeclaration &entity : entities) {
-        // A value that refers to other entities may grow up to the reader's
-        // limit; a plain one is as long as it is.
-        const QStringRef value = entity.value();
-        const qint64 length = value.contains(QLatin1Char('&'))
-            ? maxCharactersPerReference
-            : qMin<qint64>(value.size(), maxCharactersPerReference);
-        const QString reference = QLatin1Char('&') + entity.name().toString() + QLatin1Char(';');
-        for (int at = text.indexOf(reference); at >= 0; at = text.indexOf(reference, at + 1)) {
-            total += length;
-            if (total > maxEntityExpansion)
-                return total;
-        }
+public:
+    explicit Vetter(int depthLimit)
+        : m_depthLimit(depthLimit)
+    {
+        m_reader.setNamespaceProcessing(false);
     }
-    return total;
-}
 
-// The vetting proper, on the decoded text.
-Verdict vetText(const QString &text, int depthLimit, QString *error)
-{
-    if (text.contains(QLatin1String("<!ENTITY")) && declaresParameterEntity(text))
-        return Verdict::EntityExpansion;
+    Verdict verdict() const { return m_verdict; }
+    QString error() const { return m_error; }
 
-    QXmlStreamReader reader(text);
-    reader.setNamespaceProcessing(false);
-    int depth = 0;
-    qint64 added = 0;
-    qint64 tokenStart = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        // What the token holds beyond the characters it took from the text
+    /**
+     * Looks at the text from @p text's position @p from on, which the last
+     * call had not seen. @p text is all of the document read so far.
+     * Returns false at the first fault.
+     */
+    bool feed(const QString &text, int from)
+    {
+        // Both before the reader sees the piece: it expands parameter
+        // entities while it reads the document type, and it builds a text
+        // node whole, with every expansion in it.
+        if (!m_pastProlog && declaresParameterEntity(text))
+            return fail(Verdict::EntityExpansion);
+        if (!countReferences(text))
+            return fail(Verdict::EntityExpansion);
+
+        m_reader.addData(text.mid(from));
+        for (;;) {
+            const QXmlStreamReader::TokenType token = m_reader.readNext();
+            if (token == QXmlStreamReader::Invalid)
+                break;
+            if (!look(token, text))
+                return false;
+        }
+        if (m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return fail(Verdict::NotWellFormed);
+        return true;
+    }
+
+    /// The verdict once all of @p text, the whole document, was fed.
+    bool finish(const QString &text)
+    {
+        if (m_complete) {
+            // After the document element the reader waits for more, so what
+            // follows it is checked on its own: comments, processing
+            // instructions and white space only.
+            QXmlStreamReader tail(QStringLiteral("<x/>") + text.midRef(int(m_endOffset)));
+            while (!tail.atEnd())
+                tail.readNext();
+            if (!tail.hasError())
+                return true;
+            m_reader.raiseError(tail.errorString());
+            return fail(Verdict::NotWellFormed);
+        }
+        if (m_reader.error() == QXmlStreamReader::NoError)
+            m_reader.raiseError(QStringLiteral("Premature end of document."));
+        return fail(Verdict::NotWellFormed);
+    }
+
+private:
+    bool look(QXmlStreamReader::TokenType token, const QString &text)
+    {
+        // What a token holds beyond the characters it took from the text
         // came from entities or declared defaults.
         qint64 delivered = 0;
         switch (token) {
-        case QXmlStreamReader::DTD:
-            // Counted before any text is read: the reader builds a text
-            // node whole, with every expansion in it.
-            if (!reader.entityDeclarations().isEmpty()
-                && possibleExpansion(text, reader.entityDeclarations()) > maxEntityExpansion)
-                return Verdict::EntityExpansion;
+        case QXmlStreamReader::DTD: {
+            const QXmlStreamEntityDeclarations entities = m_reader.entityDeclarations();
+            for (const QXmlStreamEntityDeclaration &entity : entities) {
+                // A value that refers to other entities may grow up to the
+                // reader's limit; a plain one is as long as it is.
+                const QStringRef value = entity.value();
+                m_entityLength.insert(entity.name().toString(),
+                                      value.contains(QLatin1Char('&'))
+                                          ? maxCharactersPerReference
+                                          : qMin<qint64>(value.size(), maxCharactersPerReference));
+                m_longestName = qMax(m_longestName, entity.name().size());
+            }
+            // Every reference in what was read so far, before the reader
+            // goes on into it.
+            m_referencesFrom = 0;
+            if (!countReferences(text))
+                return fail(Verdict::EntityExpansion);
             break;
+        }
         case QXmlStreamReader::StartElement: {
-            if (++depth > depthLimit)
-                return Verdict::TooDeep;
-            const QXmlStreamAttributes attributes = reader.attributes();
+            m_pastProlog = true;
+            if (++m_depth > m_depthLimit)
+                return fail(Verdict::TooDeep);
+            const QXmlStreamAttributes attributes = m_reader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
                 delivered += attribute.value().size();
             break;
         }
         case QXmlStreamReader::EndElement:
-            --depth;
+            --m_depth;
             break;
         case QXmlStreamReader::Characters:
-            delivered = reader.text().size();
+            delivered = m_reader.text().size();
+            break;
+        case QXmlStreamReader::EndDocument:
+            if (!m_complete)
+                m_endOffset = m_reader.characterOffset();
+            m_complete = true;
             break;
         default:
             break;
         }
-        const qint64 tokenEnd = reader.characterOffset();
-        if (delivered > tokenEnd - tokenStart) {
-            added += delivered - (tokenEnd - tokenStart);
-            if (added > maxEntityExpansion)
-                return Verdict::EntityExpansion;
+        const qint64 tokenEnd = m_reader.characterOffset();
+        if (delivered > tokenEnd - m_tokenStart) {
+            m_added += delivered - (tokenEnd - m_tokenStart);
+            if (m_added > maxEntityExpansion)
+                return fail(Verdict::EntityExpansion);
         }
-        tokenStart = tokenEnd;
+        m_tokenStart = tokenEnd;
+        return true;
     }
-    if (reader.hasError()) {
-        *error = notWellFormed(reader.errorString(), reader.lineNumber(), reader.columnNumber());
-        return Verdict::NotWellFormed;
+
+    // Whether @p text declares a parameter entity ("<!ENTITY" white space
+    // "%"); a declaration cut off at the end of the text is looked at again
+    // with the next piece.
+    bool declaresParameterEntity(const QString &text)
+    {
+        static const QString keyword = QStringLiteral("<!ENTITY");
+        int at = text.indexOf(keyword, m_parameterFrom);
+        for (; at >= 0; at = text.indexOf(keyword, at + 1)) {
+            int i = at + keyword.size();
+            while (i < text.size()
+                   && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')
+                       || text.at(i) == QLatin1Char('\n') || text.at(i) == QLatin1Char('\r')))
+                ++i;
+            if (i == text.size()) {
+                m_parameterFrom = at;
+                return false;
+            }
+            if (text.at(i) == QLatin1Char('%'))
+                return true;
+        }
+        m_parameterFrom = qMax(m_parameterFrom, text.size() - keyword.size() + 1);
+        return false;
     }
-    return Verdict::Readable;
-}
+
+    // Adds to the possible expansion every reference to a declared entity
+    // from where the last call stopped; false once it is too much. Each
+    // reference counts at the longest expansion the reader allows it.
+    bool countReferences(const QString &text)
+    {
+        if (m_entityLength.isEmpty())
+            return true;
+        int at = text.indexOf(QLatin1Char('&'), m_referencesFrom);
+        for (; at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+            // The name ends at a ";" within the longest declared name; each
+            // look stops at the next "&" at the latest, so the count costs
+            // one pass over the text.
+            const int limit = int(qMin<qint64>(text.size(), qint64(at) + 2 + m_longestName));
+            int end = -1;
+            int i = at + 1;
+            for (; i < limit; ++i) {
+                const QChar c = text.at(i);
+                if (c == QLatin1Char(';'))
+                    end = i;
+                if (c == QLatin1Char(';') || c == QLatin1Char('&'))
+                    break;
+            }
+            if (end < 0) {
+                if (i == text.size()) {
+                    m_referencesFrom = at; // cut off: the next piece completes it
+                    return true;
+                }
+                continue;
+            }
+            const auto length = m_entityLength.constFind(text.mid(at + 1, end - at - 1));
+            if (length != m_entityLength.constEnd()) {
+                m_possible += length.value();
+                if (m_possible > maxEntityExpansion)
+                    return false;
+            }
+            at = end;
+        }
+        m_referencesFrom = text.size();
+        return true;
+    }
+
+    bool fail(Verdict verdict)
+    {
+        m_verdict = verdict;
+        if (verdict == Verdict::NotWellFormed)
+            m_error = notWellFormed(m_reader.errorString(), m_reader.lineNumber(),
+                                    m_reader.columnNumber());
+        return false;
+    }
+
+    QXmlStreamReader m_reader;
+    const int m_depthLimit;
+    Verdict m_verdict = Verdict::Readable;
+    QString m_error;
+    int m_depth = 0;
+    bool m_pastProlog = false;
+    bool m_complete = false;
+    qint64 m_endOffset = 0; // where the document element ended
+    qint64 m_tokenStart = 0;
+    qint64 m_added = 0; // what tokens held beyond their own text
+    qint64 m_possible = 0; // what the references counted may add
+    int m_parameterFrom = 0;
+    int m_referencesFrom = 0;
+    QHash<QString, qint64> m_entityLength;
+    int m_longestName = 0;
+};
 
 } // namespace
 
@@ -230,6 +353,7 @@ Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
 
     QString text;
     Decoder decoder;
+    Vetter vetter(depthLimit);
     bool started = false;
     qint64 total = 0;
     QByteArray chunk;
@@ -261,14 +385,21 @@ Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
                                 .arg(qint64(text.size()) + nul + 1);
             return reading;
         }
+        const int from = text.size();
         text += piece;
+        if (!vetter.feed(text, from)) {
+            reading.verdict = vetter.verdict();
+            reading.error = vetter.error();
+            return reading;
+        }
     }
-    if (!started && !decoder.start(QByteArray(), &reading.error))
+    if (!vetter.finish(text)) {
+        reading.verdict = vetter.verdict();
+        reading.error = vetter.error();
         return reading;
-
-    reading.verdict = vetText(text, depthLimit, &reading.error);
-    if (reading.verdict == Verdict::Readable)
-        reading.text = std::move(text);
+    }
+    reading.verdict = Verdict::Readable;
+    reading.text = std::move(text);
     return reading;
 }
 

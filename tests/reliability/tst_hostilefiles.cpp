@@ -198,6 +198,8 @@ private Q_SLOTS:
     void hugeFilesAreRefusedUnread_data();
     void hugeFilesAreRefusedUnread();
     void readingStopsAtTheFirstNul();
+    void readingStopsAtTheFirstFault_data();
+    void readingStopsAtTheFirstFault();
     void pipeAsCollectionIsUnreadable();
     void pipeAsToolbarCacheIsNoCache();
     void pipeAsSettingsGivesDefaults();
@@ -372,6 +374,48 @@ void TestHostileFiles::readingStopsAtTheFirstNul()
     QCOMPARE(reason,
              QStringLiteral("not well-formed: a NUL character at character %1")
                  .arg(VelTest::readFile(late).indexOf('\0') + 1));
+}
+
+void TestHostileFiles::readingStopsAtTheFirstFault_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("reason");
+    // Large files, within the bound, that are no XML from their first bytes
+    // on: read whole, each would take hundreds of megabytes as text.
+    QTest::newRow("text") << QByteArray(
+        "aaaa") << QStringLiteral("not well-formed: Start tag expected. (line 1, column 1)");
+    QTest::newRow("a second document element")
+        << QByteArray("<xbel/><xbel>")
+        << QStringLiteral("not well-formed: Extra content at end of document. (line 1, column 13)");
+}
+
+void TestHostileFiles::readingStopsAtTheFirstFault()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QString, reason);
+    const QString path = folder(rowName()) + QStringLiteral("/bookmarks.xml");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(start) == start.size());
+        const QByteArray filler(1 << 20, 'a');
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(file.write(filler) == filler.size());
+    }
+    const long before = peakMemoryMiB();
+    QString given;
+    QVERIFY(!VelBookmarkManager::canReadFile(path, &given));
+    QCOMPARE(given, reason);
+    {
+        LogRecorder log;
+        ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+        QVERIFY(manager->root().first().isNull());
+        QCOMPARE(log.count(QStringLiteral("main tag is missing")), 1);
+    }
+    QVERIFY2(
+        peakMemoryMiB() - before < memoryAllowanceMiB,
+        qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
+    QFile::remove(path);
 }
 
 void TestHostileFiles::pipeAsCollectionIsUnreadable()
