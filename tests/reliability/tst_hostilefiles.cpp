@@ -200,6 +200,8 @@ private Q_SLOTS:
     void readingStopsAtTheFirstNul();
     void readingStopsAtTheFirstFault_data();
     void readingStopsAtTheFirstFault();
+    void parameterEntityAcrossPieces_data();
+    void parameterEntityAcrossPieces();
     void pipeAsCollectionIsUnreadable();
     void pipeAsToolbarCacheIsNoCache();
     void pipeAsSettingsGivesDefaults();
@@ -416,6 +418,34 @@ void TestHostileFiles::readingStopsAtTheFirstFault()
         peakMemoryMiB() - before < memoryAllowanceMiB,
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
     QFile::remove(path);
+}
+
+void TestHostileFiles::parameterEntityAcrossPieces_data()
+{
+    QTest::addColumn<int>("at");
+    // The file is read in pieces of 64 KiB: the declaration lies across
+    // the first boundary, at every place its keyword can be cut.
+    for (int at = 65536 - 12; at <= 65536 + 1; ++at)
+        QTest::newRow(qPrintable(QString::number(at))) << at;
+}
+
+void TestHostileFiles::parameterEntityAcrossPieces()
+{
+    QFETCH(int, at);
+    const QByteArray head = "<!DOCTYPE xbel [<!--";
+    const QByteArray close = "-->";
+    const QByteArray declaration = "<!ENTITY  \t%p \"x\">]>\n<xbel/>\n";
+    const QByteArray xml
+        = head + QByteArray(at - head.size() - close.size(), ' ') + close + declaration;
+    QCOMPARE(xml.indexOf("<!ENTITY"), at);
+    const QString path = folder(QStringLiteral("pe")) + QStringLiteral("/bookmarks.xml");
+    QVERIFY(VelTest::writeFile(path, xml));
+    QString reason;
+    QVERIFY(!VelBookmarkManager::canReadFile(path, &reason));
+    QCOMPARE(reason, QStringLiteral("would expand XML entities too far"));
+    // The same without the "%" is read.
+    QVERIFY(VelTest::writeFile(path, QByteArray(xml).replace('%', ' ')));
+    QVERIFY2(VelBookmarkManager::canReadFile(path, &reason), qPrintable(reason));
 }
 
 void TestHostileFiles::pipeAsCollectionIsUnreadable()
