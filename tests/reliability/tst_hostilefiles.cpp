@@ -195,6 +195,7 @@ private Q_SLOTS:
     void initTestCase();
     void entityBombInEveryEncoding_data();
     void entityBombInEveryEncoding();
+    void attributeDefaultsBomb();
     void hugeFilesAreRefusedUnread_data();
     void hugeFilesAreRefusedUnread();
     void readingStopsAtTheFirstNul();
@@ -298,6 +299,31 @@ void TestHostileFiles::entityBombInEveryEncoding()
     // Expanded, the bomb would take hundreds of megabytes.
     QVERIFY2(
         peakMemoryMiB() - before < memoryAllowanceMiB + 36,
+        qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
+}
+
+void TestHostileFiles::attributeDefaultsBomb()
+{
+    // No entity at all: the document type gives every bookmark a default
+    // attribute of 4000 characters, which the reader adds to each of them.
+    const QByteArray xml
+        = "<?xml version=\"1.0\"?>\n<!DOCTYPE xbel [<!ATTLIST bookmark junk CDATA \""
+        + QByteArray(4000, 'y') + "\">]>\n<xbel>"
+        + QByteArray("<bookmark href=\"x\"/>").repeated(bombReferences) + "</xbel>\n";
+    const QString path = folder(QStringLiteral("defaults")) + QStringLiteral("/bookmarks.xml");
+    QVERIFY(VelTest::writeFile(path, xml));
+    const long before = peakMemoryMiB();
+    QString reason;
+    QVERIFY(!VelBookmarkManager::canReadFile(path, &reason));
+    QCOMPARE(reason, QStringLiteral("would expand XML entities too far"));
+    LogRecorder log;
+    {
+        ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+        QVERIFY(manager->root().first().isNull());
+    }
+    QCOMPARE(log.count(QStringLiteral("Bookmark file would expand XML entities too far")), 1);
+    QVERIFY2(
+        peakMemoryMiB() - before < memoryAllowanceMiB,
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
 }
 
