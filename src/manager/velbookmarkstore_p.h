@@ -57,8 +57,10 @@ struct ReadResult
 
 /**
  * Reads @p device into a new document named @p doctypeName, without
- * name-space processing, after the library's vetting (depth bound, entity
- * expansion). A document that is refused or does not parse gives a document
+ * name-space processing, after the library's vetting (BookmarkXml::read():
+ * size and depth bounds, entity expansion in whatever encoding, the first
+ * fault ending the read); the tree is built from the very text that was
+ * vetted. A document that is refused or does not parse gives a document
  * without any node, never the part read before the fault: a truncated tree
  * must not pass for the whole collection. Refusals by the vetting are
  * logged here, with the file name.
@@ -66,7 +68,9 @@ struct ReadResult
 ReadResult readDocument(QIODevice *device, const QString &doctypeName);
 
 /**
- * Reads the collection at @p path as a document named "xbel". Its XML
+ * Reads the collection at @p path as a document named "xbel". Something
+ * that is no regular file (a pipe, a device; a link to a regular file is
+ * fine) is not opened at all: a FileError, with a warning. Its XML
  * declaration is normalised only when the caller asks (normaliseDeclaration()),
  * because the manager may have to save before that.
  */
@@ -135,16 +139,20 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
 /**
  * Brings the toolbar cache of the collection at @p path up to date with
  * @p root, just written there: with @p wanted and a toolbar folder that is
- * not the root itself, the folder is written to the cache; otherwise (no
- * folder at all included) the cache is removed. Failures are not reported: the cache is only a
- * shortcut, and toolbar() falls back to the collection.
+ * not the root itself, the folder is written to the cache (through a
+ * temporary file renamed over the cache's name, so a link there is
+ * replaced, never followed; a folder there is left alone, with a warning);
+ * otherwise (no folder at all included) the cache is removed. Failures are
+ * not reported: the cache is only a shortcut, and toolbar() falls back to
+ * the collection.
  */
 void updateToolbarCache(const QString &path, const VelBookmarkGroup &root, bool wanted);
 
 /**
  * The toolbar cache of @p bookmarksFile, read as a document named "cache",
  * when both files exist and the cache is not older than the collection.
- * Otherwise, or when the cache cannot be opened, a null document.
+ * Otherwise, or when the cache cannot be opened, is no regular file or is
+ * larger than the library reads, a null document (no cache).
  */
 QDomDocument readToolbarCache(const QString &bookmarksFile);
 
