@@ -97,7 +97,10 @@ ReadResult readDocument(QIODevice *device, const QString &doctypeName)
     // tree nested without bound takes QDom quadratic time to build and
     // overflows the stack when it is written or released, entities can
     // expand a small file into gigabytes, and a huge file is damage.
-    BookmarkXml::Reading reading = BookmarkXml::read(device);
+    // QDom's reader below refuses what is not well-formed, with its own
+    // message; the vetting need only hold the bounds.
+    BookmarkXml::Reading reading = BookmarkXml::read(
+        device, BookmarkXml::maxDocumentSize, BookmarkXml::maxDepth, BookmarkXml::Checks::Bounds);
     if (reading.verdict != BookmarkXml::Verdict::Readable) {
         result.message = refusal(reading);
         const auto *file = qobject_cast<const QFileDevice *>(device);

@@ -339,9 +339,169 @@ private:
     int m_longestName = 0;
 };
 
+enum class Scan { Shallow, TooDeep, NeedsVetting };
+
+/**
+ * The element nesting of a document found without tokenising it, for a
+ * caller whose tree builder refuses by itself what is not well-formed.
+ *
+ * Only a document without an internal document type subset is scanned:
+ * without one nothing is declared, so no entity can expand and no attribute
+ * default can be added, and nesting is all there is to bound. On
+ * well-formed text the scan sees the elements the reader sees, since
+ * comments, processing instructions, CDATA sections and quoted attribute
+ * values are the only places where "<" is not markup; on text that is not
+ * well-formed the reader stops at the first fault, and up to there the two
+ * agree. Whatever the scan is not sure of (an internal subset, text outside
+ * the document element, an end tag with no element open, a declaration it
+ * does not know, something unfinished at the end) is handed to the full
+ * vetting, which also refuses a file that is no XML from its first bytes.
+ */
+class NestingScan
+{
+public:
+    explicit NestingScan(int depthLimit)
+        : m_depthLimit(depthLimit)
+    {
+    }
+
+    /// Scans @p text, all of the document read so far, from where it stopped.
+    Scan feed(const QString &text)
+    {
+        const QChar *const s = text.constData();
+        const int n = text.size();
+        while (m_at < n) {
+            const int open = text.indexOf(QLatin1Char('<'), m_at);
+            if (m_depth == 0 && !onlySpace(s, m_at, open < 0 ? n : open))
+                return Scan::NeedsVetting;
+            if (open < 0) {
+                m_at = n;
+                break;
+            }
+            int after = -1;
+            bool unfinished = false;
+            const Scan scan = markup(text, open, &after, &unfinished);
+            if (scan != Scan::Shallow)
+                return scan;
+            if (unfinished) {
+                m_at = open; // looked at again with the next piece
+                break;
+            }
+            m_at = after;
+        }
+        return Scan::Shallow;
+    }
+
+    /// The verdict once @p text, the whole document, was fed.
+    Scan finish(const QString &text) const
+    {
+        return m_at < text.size() || m_depth != 0 || !m_sawElement ? Scan::NeedsVetting
+                                                                   : Scan::Shallow;
+    }
+
+private:
+    static bool onlySpace(const QChar *s, int from, int to)
+    {
+        for (int i = from; i < to; ++i) {
+            const ushort c = s[i].unicode();
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                return false;
+        }
+        return true;
+    }
+
+    // The index just past the '>' closing the tag that starts at @p at,
+    // skipping quoted values; -1 when the text ends first, -2 at a '['
+    // outside quotes when @p subsetMatters.
+    static int tagEnd(const QChar *s, int n, int at, bool subsetMatters)
+    {
+        QChar quote;
+        for (int j = at; j < n; ++j) {
+            const QChar c = s[j];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('>')) {
+                return j + 1;
+            } else if (subsetMatters && c == QLatin1Char('[')) {
+                return -2;
+            }
+        }
+        return -1;
+    }
+
+    static int pastEnd(const QString &text, int from, QLatin1String end)
+    {
+        const int at = text.indexOf(end, from);
+        return at < 0 ? -1 : at + end.size();
+    }
+
+    // One construct starting with the '<' at @p open.
+    Scan markup(const QString &text, int open, int *after, bool *unfinished)
+    {
+        const QChar *const s = text.constData();
+        const int n = text.size();
+        const auto startsWith = [&](QLatin1String what) {
+            return QStringView(s + open, qMin(n - open, what.size())) == what;
+        };
+        const auto prefixOfRest = [&](QLatin1String what) {
+            return n - open < what.size()
+                && QLatin1String(what.data(), n - open) == QStringView(s + open, n - open);
+        };
+        if (open + 1 >= n) {
+            *unfinished = true;
+            return Scan::Shallow;
+        }
+        const QChar next = s[open + 1];
+        if (next == QLatin1Char('?')) {
+            *after = pastEnd(text, open + 2, QLatin1String("?>"));
+        } else if (next == QLatin1Char('!')) {
+            if (startsWith(QLatin1String("<!--"))) {
+                *after = pastEnd(text, open + 4, QLatin1String("-->"));
+            } else if (startsWith(QLatin1String("<![CDATA["))) {
+                *after = pastEnd(text, open + 9, QLatin1String("]]>"));
+            } else if (startsWith(QLatin1String("<!DOCTYPE"))) {
+                *after = tagEnd(s, n, open + 9, true);
+                if (*after == -2)
+                    return Scan::NeedsVetting;
+            } else if (prefixOfRest(QLatin1String("<!DOCTYPE"))
+                       || prefixOfRest(QLatin1String("<![CDATA["))) {
+                *after = -1;
+            } else {
+                return Scan::NeedsVetting;
+            }
+        } else if (next == QLatin1Char('/')) {
+            *after = tagEnd(s, n, open + 2, false);
+            if (*after > 0 && --m_depth < 0)
+                return Scan::NeedsVetting;
+        } else {
+            *after = tagEnd(s, n, open + 1, false);
+            if (*after > 0) {
+                if (m_depth == 0 && m_sawElement)
+                    return Scan::NeedsVetting; // a second document element
+                m_sawElement = true;
+                // An empty element counts for its level too, as in the vetting.
+                if (m_depth + 1 > m_depthLimit)
+                    return Scan::TooDeep;
+                if (s[*after - 2] != QLatin1Char('/'))
+                    ++m_depth;
+            }
+        }
+        *unfinished = *after < 0;
+        return Scan::Shallow;
+    }
+
+    const int m_depthLimit;
+    int m_at = 0;
+    int m_depth = 0;
+    bool m_sawElement = false;
+};
+
 } // namespace
 
-Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
+Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit, Checks checks)
 {
     Reading reading;
     // Refused unread: a file of a gigabyte of zeros is damage, and reading it
@@ -354,6 +514,10 @@ Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
     QString text;
     Decoder decoder;
     Vetter vetter(depthLimit);
+    // Bounds only: the nesting scan stands in for the vetting until it meets
+    // something it is not sure of.
+    NestingScan nesting(depthLimit);
+    bool vetting = checks == Checks::All;
     bool started = false;
     qint64 total = 0;
     QByteArray chunk;
@@ -385,15 +549,34 @@ Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
                                 .arg(qint64(text.size()) + nul + 1);
             return reading;
         }
-        const int from = text.size();
+        int from = text.size();
         text += piece;
-        if (!vetter.feed(text, from)) {
+        if (!vetting) {
+            const Scan scan = nesting.feed(text);
+            if (scan == Scan::TooDeep) {
+                reading.verdict = Verdict::TooDeep;
+                return reading;
+            }
+            if (scan == Scan::NeedsVetting) {
+                vetting = true;
+                from = 0; // the vetting starts from the first character
+            }
+        }
+        if (vetting && !vetter.feed(text, from)) {
             reading.verdict = vetter.verdict();
             reading.error = vetter.error();
             return reading;
         }
     }
-    if (!vetter.finish(text)) {
+    if (!vetting && nesting.finish(text) == Scan::NeedsVetting) {
+        vetting = true;
+        if (!vetter.feed(text, 0)) {
+            reading.verdict = vetter.verdict();
+            reading.error = vetter.error();
+            return reading;
+        }
+    }
+    if (vetting && !vetter.finish(text)) {
         reading.verdict = vetter.verdict();
         reading.error = vetter.error();
         return reading;
@@ -403,12 +586,12 @@ Reading read(QIODevice *device, qint64 sizeLimit, int depthLimit)
     return reading;
 }
 
-Reading read(const QByteArray &xml, qint64 sizeLimit, int depthLimit)
+Reading read(const QByteArray &xml, qint64 sizeLimit, int depthLimit, Checks checks)
 {
     QByteArray data(xml);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return read(&buffer, sizeLimit, depthLimit);
+    return read(&buffer, sizeLimit, depthLimit, checks);
 }
 
 int depthBelow(const QDomNode &node)

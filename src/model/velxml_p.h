@@ -101,9 +101,25 @@ struct Reading
  * QXmlStreamReader on the text itself: then the tree is made of exactly
  * what was vetted.
  */
-Reading read(QIODevice *device, qint64 sizeLimit = maxDocumentSize, int depthLimit = maxDepth);
+/// What read() checks of a document.
+enum class Checks {
+    /// Everything, well-formedness included: for callers that build no tree.
+    All,
+    /**
+     * The bounds only, for callers that build the tree from the text
+     * through a QXmlStreamReader, which refuses what is not well-formed by
+     * itself. A document without an internal document type subset is then
+     * only scanned for its nesting, which costs a fraction of the full
+     * tokenising pass; a verdict of Readable does not say it is well-formed.
+     */
+    Bounds,
+};
+
+VELBOOKMARKS_AUTOTEST_EXPORT Reading read(QIODevice *device, qint64 sizeLimit = maxDocumentSize,
+                                          int depthLimit = maxDepth, Checks checks = Checks::All);
 /// read() of a document in memory.
-Reading read(const QByteArray &xml, qint64 sizeLimit = maxDocumentSize, int depthLimit = maxDepth);
+VELBOOKMARKS_AUTOTEST_EXPORT Reading read(const QByteArray &xml, qint64 sizeLimit = maxDocumentSize,
+                                          int depthLimit = maxDepth, Checks checks = Checks::All);
 
 /// The number of element levels from @p node down to its deepest element; iterative.
 int depthBelow(const QDomNode &node);
