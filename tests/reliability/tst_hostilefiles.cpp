@@ -198,6 +198,7 @@ private Q_SLOTS:
     void attributeDefaultsBomb();
     void hugeFilesAreRefusedUnread_data();
     void hugeFilesAreRefusedUnread();
+    void hugePayloadIsRefusedUnread();
     void readingStopsAtTheFirstNul();
     void readingStopsAtTheFirstFault_data();
     void readingStopsAtTheFirstFault();
@@ -369,6 +370,25 @@ void TestHostileFiles::hugeFilesAreRefusedUnread()
         qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
     // Nothing of it was read.
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestHostileFiles::hugePayloadIsRefusedUnread()
+{
+    // One byte beyond the bound, on the clipboard: refused before a
+    // character of it is decoded.
+    QByteArray payload(int(256 << 20) + 1, ' ');
+    payload.replace(0, 6, "<xbel>");
+    QMimeData mime;
+    mime.setData(QStringLiteral("application/x-xbel"), payload);
+    payload.clear();
+    const long before = peakMemoryMiB();
+    LogRecorder log;
+    QDomDocument target;
+    QVERIFY(VelBookmark::List::fromMimeData(&mime, target).isEmpty());
+    QCOMPARE(log.count(QStringLiteral("Dropped bookmarks larger than")), 1);
+    QVERIFY2(
+        peakMemoryMiB() - before < memoryAllowanceMiB,
+        qPrintable(QStringLiteral("peak memory grew by %1 MiB").arg(peakMemoryMiB() - before)));
 }
 
 void TestHostileFiles::readingStopsAtTheFirstNul()
