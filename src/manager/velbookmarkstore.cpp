@@ -238,8 +238,6 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
 
     // The text goes to a temporary file that replaces the old one only when
     // all of it was written: a failed save never truncates the collection.
-    // Declared in memory too: the next save needs them as well.
-    BookmarkXml::declareLibraryPrefixes(document.documentElement());
 
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
@@ -254,15 +252,18 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
                 VelBackup::simpleBackupFile(file.fileName(), QString(), QStringLiteral(".bak"));
         }
         QString text = document.toString(1);
+        // Declared in memory too: the next save needs them as well.
+        if (BookmarkXml::declareLibraryPrefixes(document.documentElement(), text) > 0)
+            text = document.toString(1);
         // QDom writes control characters as they are, and a file holding one
         // does not parse again: one stray byte in an imported title would
         // cost the whole collection.
         BookmarkXml::replaceUnwritableCharacters(text);
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        if (stream.status() != QTextStream::Ok)
+        // Encoded in one go, and the text let go before the write: the
+        // collection is then in memory once as a tree and once as bytes.
+        const QByteArray bytes = text.toUtf8();
+        text = QString();
+        if (file.write(bytes) != bytes.size())
             file.cancelWriting();
         // The empty collection that stands in for an unreadable file must
         // not be the end of it: the file may be repaired, or its bookmarks

@@ -691,6 +691,52 @@ int declareLibraryPrefixes(QDomElement root)
     return added;
 }
 
+int declareLibraryPrefixes(QDomElement root, const QString &serialised)
+{
+    if (root.isNull())
+        return 0;
+    const QLatin1String names[]
+        = { QLatin1String("mime"), QLatin1String("bookmark"), QLatin1String("velpriv") };
+    const QLatin1String uris[]
+        = { SharedMimeInfoNamespace, DesktopBookmarksNamespace, VelPrivNamespace };
+    const QLatin1String xmlns("xmlns:");
+    bool undeclared[3];
+    bool any = false;
+    for (int i = 0; i < 3; ++i)
+        any |= undeclared[i] = !root.hasAttribute(xmlns + names[i]);
+    if (!any)
+        return 0;
+
+    // One pass over the colons of the text: a prefixed element name follows
+    // "<", an attribute name white space inside a tag. Text that only looks
+    // like an attribute name is rare, and then the walk decides.
+    bool element[3] = { false, false, false };
+    const QChar *const text = serialised.constData();
+    for (int at = serialised.indexOf(QLatin1Char(':')); at >= 0;
+         at = serialised.indexOf(QLatin1Char(':'), at + 1)) {
+        for (int i = 0; i < 3; ++i) {
+            const int length = names[i].size();
+            if (!undeclared[i] || at <= length
+                || QStringView(text + at - length, length) != names[i])
+                continue;
+            const QChar before = text[at - length - 1];
+            if (before == QLatin1Char('<'))
+                element[i] = true;
+            else if (before == QLatin1Char(' ') || before == QLatin1Char('\n')
+                     || before == QLatin1Char('\t') || before == QLatin1Char('\r'))
+                return declareLibraryPrefixes(root);
+        }
+    }
+    int added = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (undeclared[i] && element[i]) {
+            root.setAttribute(xmlns + names[i], uris[i]);
+            ++added;
+        }
+    }
+    return added;
+}
+
 int replaceUnwritableCharacters(QString &xml)
 {
     int replaced = 0;

@@ -157,6 +157,16 @@ int nodesBefore(const QDomNode &node);
  */
 int declareLibraryPrefixes(QDomElement root);
 
+/**
+ * declareLibraryPrefixes() for a document already serialised as
+ * @p serialised: element names are looked up in the text, where QDom
+ * escapes every "<" that is not markup, and the tree is walked only when the
+ * text holds something that may be a prefixed attribute name. A whole
+ * collection then costs a search of its text instead of a walk of its
+ * tree. When declarations were added, the caller serialises again.
+ */
+int declareLibraryPrefixes(QDomElement root, const QString &serialised);
+
 } // namespace BookmarkXml
 
 #endif

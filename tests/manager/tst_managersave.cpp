@@ -211,6 +211,9 @@ void TestManagerSave::undeclaredPrefixesAreDeclaredOnSave_data()
         << QByteArray("<xbel xmlns:bookmark=\"urn:own\">") << QStringLiteral("icon")
         << QStringList { QStringLiteral("bookmark:icon") };
     QTest::newRow("no prefix used") << bare << QString() << QStringList();
+    // Text that reads like prefixed markup is no use of a prefix.
+    QTest::newRow("title like a prefixed attribute")
+        << bare << QStringLiteral("lookalike") << QStringList();
 }
 
 void TestManagerSave::undeclaredPrefixesAreDeclaredOnSave()
@@ -231,6 +234,8 @@ void TestManagerSave::undeclaredPrefixesAreDeclaredOnSave()
         a.setMimeType(QStringLiteral("text/html"));
     if (edit == QLatin1String("attribute") || edit == QLatin1String("all"))
         a.internalElement().setAttribute(QStringLiteral("velpriv:id"), QStringLiteral("1"));
+    if (edit == QLatin1String("lookalike"))
+        a.setFullText(QStringLiteral("a bookmark:icon=\"x\" and <mime:type> in a title"));
     QVERIFY(manager->save(true));
 
     const QMap<QString, QString> uris {
