@@ -850,9 +850,32 @@ private:
     std::map<std::string, std::map<int64_t, double>> m_times;
 };
 
+// The peak resident size of this process since resetPeak(), in KiB.
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLong();
+        }
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Forgets the peak so far, so that the fixture's generation is not counted.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // --memory JOB N: one run of JOB at size N in this process, then its peak
 // resident size; run.sh starts one process per job so that peaks are the
-// job's own.
+// job's own. "dom" is the floor: the collection parsed by QDom alone.
 int peakMemory(const char *jobName, int n)
 {
     void (*fn)(benchmark::State &) = nullptr;
@@ -862,14 +885,11 @@ int peakMemory(const char *jobName, int n)
         if (!std::strcmp(job.floorName, jobName))
             fn = job.floor;
     }
+    fixture(n);
     if (!std::strcmp(jobName, "dom")) {
-        fixture(n);
-        struct rusage before;
-        getrusage(RUSAGE_SELF, &before);
+        resetPeak();
         const QDomDocument doc = domOf(n);
-        struct rusage after;
-        getrusage(RUSAGE_SELF, &after);
-        std::printf("%s %d peak_kb %ld\n", jobName, n, after.ru_maxrss);
+        std::printf("%s %d peak_kb %ld\n", jobName, n, peakKb());
         return 0;
     }
     if (!fn) {
@@ -877,10 +897,9 @@ int peakMemory(const char *jobName, int n)
         return 2;
     }
     benchmark::RegisterBenchmark(jobName, fn)->Arg(n)->Iterations(1);
+    resetPeak();
     benchmark::RunSpecifiedBenchmarks();
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%s %d peak_kb %ld\n", jobName, n, usage.ru_maxrss);
+    std::printf("%s %d peak_kb %ld\n", jobName, n, peakKb());
     return 0;
 }
 

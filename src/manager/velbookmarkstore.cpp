@@ -80,6 +80,23 @@ QString refusal(const BookmarkXml::Reading &reading)
     return QString();
 }
 
+// Writes @p text to @p out as UTF-8 in slices that never part a surrogate
+// pair; false when a write fails.
+bool writeUtf8(QIODevice &out, const QString &text)
+{
+    constexpr int slice = 1 << 20;
+    for (int at = 0; at < text.size();) {
+        int length = qMin(slice, text.size() - at);
+        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
+            ++length;
+        const QByteArray bytes = QStringView(text).mid(at, length).toUtf8();
+        if (out.write(bytes) != bytes.size())
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 } // namespace
 
 QString toolbarCacheName(const QString &bookmarksFile)
@@ -259,12 +276,11 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
         // does not parse again: one stray byte in an imported title would
         // cost the whole collection.
         BookmarkXml::replaceUnwritableCharacters(text);
-        // Encoded in one go, and the text let go before the write: the
-        // collection is then in memory once as a tree and once as bytes.
-        const QByteArray bytes = text.toUtf8();
-        text = QString();
-        if (file.write(bytes) != bytes.size())
+        // Encoded and written a slice at a time, so that a large collection
+        // is not in memory as its text and its bytes at once beside the tree.
+        if (!writeUtf8(file, text))
             file.cancelWriting();
+        text = QString();
         // The empty collection that stands in for an unreadable file must
         // not be the end of it: the file may be repaired, or its bookmarks
         // recovered by hand, so it is kept aside before it is replaced.
