@@ -90,8 +90,14 @@ bool writeUtf8(QIODevice &out, const QString &text)
         if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
             ++length;
         const QByteArray bytes = QStringView(text).mid(at, length).toUtf8();
-        if (out.write(bytes) != bytes.size())
-            return false;
+        // A write that stops short (a full disk, a file size limit) sets no
+        // error yet; the next one fails and sets the error that says why.
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0)
+                return false;
+            done += written;
+        }
         at += length;
     }
     return true;
@@ -257,6 +263,8 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
     // all of it was written: a failed save never truncates the collection.
 
     QSaveFile file(path);
+    QFileDevice::FileError writeError = QFileDevice::NoError;
+    QString writeErrorString;
     if (file.open(QIODevice::WriteOnly)) {
         // An unreadable file is no backup: it would replace the last good one.
         if (replacing == Replacing::ReadableFile) {
@@ -278,8 +286,15 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
         BookmarkXml::replaceUnwritableCharacters(text);
         // Encoded and written a slice at a time, so that a large collection
         // is not in memory as its text and its bytes at once beside the tree.
-        if (!writeUtf8(file, text))
+        // The save file forgets a failed write once it is closed (its
+        // error reads "no error" after the commit), so the failure is noted
+        // here, where the report can still name it.
+        if (!writeUtf8(file, text) || !file.flush()) {
+            writeError
+                = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError;
+            writeErrorString = file.errorString();
             file.cancelWriting();
+        }
         text = QString();
         // The empty collection that stands in for an unreadable file must
         // not be the end of it: the file may be repaired, or its bookmarks
@@ -303,8 +318,8 @@ WriteResult writeCollection(const QDomDocument &document, const QString &path, R
         }
     }
     result.status = WriteStatus::FileError;
-    result.fileError = file.error();
-    result.message = file.errorString();
+    result.fileError = writeError != QFileDevice::NoError ? writeError : file.error();
+    result.message = writeError != QFileDevice::NoError ? writeErrorString : file.errorString();
     return result;
 }
 

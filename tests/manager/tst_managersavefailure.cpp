@@ -24,6 +24,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyFailureIsReportedTheBoxOnce();
     void failedWriteLeavesOldFileIntact();
+    void failedWriteReportsTheWriteError();
     void readOnlyFolderLeavesOldFileIntact();
     void temporaryManagerCannotSaveWithoutName();
 
@@ -139,6 +140,48 @@ void TestManagerSaveFailure::failedWriteLeavesOldFileIntact()
     manager.reset();
     ManagerPtr again(VelBookmarkManager::managerForFile(path, QString()));
     QCOMPARE(TreeDump::stored(again->root()).size(), 501);
+#endif
+}
+
+void TestManagerSaveFailure::failedWriteReportsTheWriteError()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs a file size limit to fail a write half-way");
+#else
+    // A disk that fills up while the text is written: the error the write
+    // met is what the log and the signal report, not a code 0 ("no error")
+    // left behind once the save file has been closed.
+    const QString path = m_dir.filePath(QStringLiteral("fills-up/bookmarks.xml"));
+    const QByteArray original = xbel(bookmark("http://old/", "Old"));
+    QVERIFY(VelTest::writeFile(path, original));
+    ManagerPtr manager(VelBookmarkManager::managerForFile(path, QString()));
+    for (int i = 0; i < 500; ++i) {
+        manager->root().addBookmark(QStringLiteral("Page %1").arg(i),
+                                    QUrl(QStringLiteral("http://page/%1").arg(i)), QString());
+    }
+    MessageBoxCatcher catcher;
+    QSignalSpy errors(manager.get(), &VelBookmarkManager::error);
+    LogRecorder log;
+    bool saved = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        saved = manager->save(false);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(VelTest::readFile(path), original);
+    const QStringList critical = log.messages(QtCriticalMsg);
+    QCOMPARE(critical.size(), 1);
+    QVERIFY2(critical.at(0).endsWith(
+                 QStringLiteral("error-code: %1.").arg(int(QFileDevice::WriteError))),
+             qPrintable(critical.at(0)));
+    QCOMPARE(errors.count(), 1);
+    const QString message = errors.at(0).at(0).toString();
+    const QString reported = QStringLiteral(". Reported error was: ");
+    const int at = message.indexOf(reported);
+    QVERIFY2(at > 0, qPrintable(message));
+    const QString reason = message.mid(at + reported.size()).section(QStringLiteral(". "), 0, 0);
+    QVERIFY2(!reason.isEmpty() && reason != QStringLiteral("Unknown error"), qPrintable(message));
 #endif
 }
 
