@@ -158,7 +158,9 @@ int Session::lockCollection()
         return fail(m_collection,
                     QStringLiteral("cannot save: cannot create the folder %1").arg(folder));
 
-    const QString lockPath = m_collection + QLatin1String(".lock");
+    // Beside the file the name leads to: writers that reach one collection
+    // through a link and by its own name must still wait for each other.
+    const QString lockPath = canonicalPath(m_collection) + QLatin1String(".lock");
     m_lock.reset(new QLockFile(lockPath));
     // Stale only when its process is gone: a live holder may be slow
     // (a large import), and is waited for instead.
@@ -321,17 +323,18 @@ void Session::report(const QString &line) const
         printLine(standardOutput(), line);
 }
 
+QString canonicalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 bool sameFile(const QString &first, const QString &second)
 {
-    const auto canonical = [](const QString &path) {
-        const QFileInfo info(path);
-        if (info.exists())
-            return info.canonicalFilePath();
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        return folder.isEmpty() ? info.absoluteFilePath()
-                                : folder + QLatin1Char('/') + info.fileName();
-    };
-    return canonical(first) == canonical(second);
+    return canonicalPath(first) == canonicalPath(second);
 }
 
 namespace {

@@ -74,6 +74,10 @@ private:
     std::unique_ptr<VelBookmarkManager> m_emptyCollection;
 };
 
+/// The path of the file @p path leads to, links resolved (for a file still
+/// to be made, its folder's).
+QString canonicalPath(const QString &path);
+
 /// Whether two paths name one file (also through links, or the one that is
 /// still to be made).
 bool sameFile(const QString &first, const QString &second);

@@ -149,6 +149,8 @@ private Q_SLOTS:
     void staleLockIsTakenOver_data();
     void staleLockIsTakenOver();
     void heldLockTimesOut();
+    void lockHeldThroughAnotherName_data();
+    void lockHeldThroughAnotherName();
     void killedHolderDoesNotBlock();
 
 private:
@@ -2013,6 +2015,48 @@ void TestVelBookmarksTool::heldLockTimesOut()
                    QStringLiteral("https://qt.io/") })
                  .exitCode,
              0);
+}
+
+// The lock belongs to the file, not to the name it was reached by: two
+// writers naming one collection through a link, or by another path, must
+// still wait for each other, or the later save drops the earlier change.
+void TestVelBookmarksTool::lockHeldThroughAnotherName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("symbolic link") << QStringLiteral("link");
+    QTest::newRow("link to the folder") << QStringLiteral("folder link");
+}
+
+void TestVelBookmarksTool::lockHeldThroughAnotherName()
+{
+    QFETCH(QString, name);
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QByteArray before = VelTest::readFile(file);
+    QString other;
+    if (name == QLatin1String("link")) {
+        other = m_dir->filePath(QStringLiteral("other-name.xbel"));
+        QVERIFY(QFile::link(file, other));
+    } else {
+        const QString folderLink = m_dir->filePath(QStringLiteral("folder-link"));
+        QVERIFY(QFile::link(QFileInfo(file).absolutePath(), folderLink));
+        other = folderLink + QLatin1Char('/') + QFileInfo(file).fileName();
+    }
+    QLockFile lock(file + QLatin1String(".lock"));
+    QVERIFY(lock.tryLock(0));
+
+    const Result result
+        = run({ QStringLiteral("--file"), other, QStringLiteral("add"),
+                QStringLiteral("https://qt.io/"), QStringLiteral("--wait"), QStringLiteral("1") });
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QLatin1String("locked by")), qPrintable(result.err));
+    QCOMPARE(VelTest::readFile(file), before);
+
+    lock.unlock();
+    const Result added = run({ QStringLiteral("--file"), other, QStringLiteral("add"),
+                               QStringLiteral("https://qt.io/") });
+    QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+    QVERIFY(listing(file).contains(QLatin1String("https://qt.io/")));
+    QVERIFY(QFileInfo(other).isSymLink() || QFileInfo(QFileInfo(other).absolutePath()).isSymLink());
 }
 
 // A real holder, killed in the middle of its work: an import of a large file
