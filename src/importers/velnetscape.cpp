@@ -349,6 +349,13 @@ void readTitle(Source &in, const char *closing, Field *title)
     title->bytes.truncate(n);
 }
 
+// UTF-16 and UTF-32 in any byte order (their IANA MIB numbers).
+bool isWideUnicode(const QTextCodec *codec)
+{
+    const int mib = codec->mibEnum();
+    return (mib >= 1013 && mib <= 1015) || (mib >= 1017 && mib <= 1019);
+}
+
 /**
  * The charset a META tag declares, with "<META" just consumed: its CHARSET
  * attribute, or the "charset=" parameter of its CONTENT.
@@ -586,8 +593,10 @@ void VelNSBookmarkImporterImpl::parse()
         return;
     Source in(&file);
 
-    // A byte-order mark is not part of the first line.
-    if (in.ensure(3) >= 3 && memcmp(in.data(), "\xEF\xBB\xBF", 3) == 0)
+    // A byte-order mark is not part of the first line; it names the
+    // encoding more surely than any META tag.
+    const bool utf8Mark = in.ensure(3) >= 3 && memcmp(in.data(), "\xEF\xBB\xBF", 3) == 0;
+    if (utf8Mark)
         in.advance(3);
 
     // The header runs up to the line that opens the outer list, or up to the
@@ -619,8 +628,15 @@ void VelNSBookmarkImporterImpl::parse()
     // One codec for the whole file, looked up once: a lookup by name costs
     // more than decoding a title.
     QTextCodec *codec = nullptr;
-    if (!m_utf8 && !declaredCharset.isEmpty())
+    if (!m_utf8 && utf8Mark)
+        codec = QTextCodec::codecForName("UTF-8");
+    else if (!m_utf8 && !declaredCharset.isEmpty())
         codec = QTextCodec::codecForName(declaredCharset);
+    // A header just read byte for byte as ASCII is no UTF-16 or UTF-32
+    // text, whatever it declares; decoded so, every title would be junk.
+    // HTML readers take such a file as UTF-8.
+    if (codec && isWideUnicode(codec))
+        codec = QTextCodec::codecForName("UTF-8");
     if (!codec)
         codec = m_utf8 ? QTextCodec::codecForName("UTF-8") : QTextCodec::codecForLocale();
     auto text

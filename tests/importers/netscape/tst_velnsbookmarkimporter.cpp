@@ -42,6 +42,8 @@ private Q_SLOTS:
     void utf8FlagSelectsDecoding();
     void declaredCharsetSelectsDecoding_data();
     void declaredCharsetSelectsDecoding();
+    void declarationTheBytesContradict_data();
+    void declarationTheBytesContradict();
     void longUrlsArriveWholeOrAreSkipped_data();
     void longUrlsArriveWholeOrAreSkipped();
     void longTitlesAreCutShort();
@@ -423,6 +425,38 @@ void TestVelNSBookmarkImporter::declaredCharsetSelectsDecoding()
     QCOMPARE(eventsOf(mozilla, content),
              (QStringList { QStringLiteral("bookmark|%1|http://a.example/|").arg(replaced),
                             QStringLiteral("folder|%1|open|").arg(replaced) }));
+}
+
+void TestVelNSBookmarkImporter::declarationTheBytesContradict_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    // A header that was read byte for byte as ASCII is no UTF-16 or UTF-32
+    // text, whatever it says: decoded so, every title and URL would turn
+    // into CJK-looking junk. HTML readers take such a file as UTF-8.
+    QTest::newRow("UTF-16") << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                          "charset=UTF-16\">\n");
+    QTest::newRow("UTF-16LE") << QByteArray("<meta charset=\"utf-16le\">\n");
+    QTest::newRow("UTF-32") << QByteArray("<META CONTENT=\"text/html; charset=UTF-32\">\n");
+    // A UTF-8 byte-order mark says more than any META tag.
+    QTest::newRow("UTF-8 mark, Mac Roman declared")
+        << QByteArray("\xEF\xBB\xBF<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                      "charset=x-mac-roman\">\n");
+    QTest::newRow("UTF-8 mark, UTF-16 declared")
+        << QByteArray("\xEF\xBB\xBF<META CONTENT=\"text/html; charset=UTF-16\">\n");
+}
+
+void TestVelNSBookmarkImporter::declarationTheBytesContradict()
+{
+    QFETCH(QByteArray, head);
+    VelTest::LocaleCodecGuard guard;
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+    const QByteArray content = head + "<TITLE>Bookmarks</TITLE>\n<DL><p>\n"
+        + "<DT><A HREF=\"http://a.example/caf\xc3\xa9\">Caf\xc3\xa9</A>\n"
+        + "<DT><H3>Caf\xc3\xa9</H3>\n";
+    VelNSBookmarkImporterImpl netscapeImporter;
+    QCOMPARE(eventsOf(netscapeImporter, content),
+             (QStringList { QString::fromUtf8("bookmark|Café|http://a.example/café|"),
+                            QString::fromUtf8("folder|Café|open|") }));
 }
 
 void TestVelNSBookmarkImporter::longUrlsArriveWholeOrAreSkipped_data()
