@@ -13,6 +13,7 @@
 #include <VelBookmarkGroupTraverser>
 #include <VelBookmarkManager>
 #include <VelBookmarkMenu>
+#include <VelBookmarkModel>
 #include <VelIEBookmarkExporterImpl>
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
@@ -32,9 +33,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <sys/resource.h>
@@ -739,6 +742,47 @@ void dialog_tree_floor(benchmark::State &state)
     }
 }
 
+// A tree view filled with the whole generated collection, every folder
+// expanded: the model answers the view's questions about every row.
+void model_view(benchmark::State &state)
+{
+    VelBookmarkManager *m = loadedCopy(int(state.range(0)), QStringLiteral("model"));
+    for (auto _ : state) {
+        VelBookmarkModel model(m);
+        QTreeView view;
+        view.setModel(&model);
+        view.expandAll();
+        benchmark::DoNotOptimize(view.indexBelow(model.index(0, 0)).isValid());
+    }
+}
+
+void addItems(const BenchGen::Collection &c, const BenchGen::Node &node, QStandardItem *parent)
+{
+    for (int child : node.children) {
+        const BenchGen::Node &n = c.nodes.at(child);
+        QList<QStandardItem *> row { new QStandardItem(n.title), new QStandardItem(n.url),
+                                     new QStandardItem() };
+        if (n.kind == BenchGen::Node::Folder)
+            addItems(c, n, row.first());
+        parent->appendRow(row);
+    }
+}
+
+// The same tree in a bare QStandardItemModel built from the generator's
+// nodes, in the same view.
+void model_view_floor(benchmark::State &state)
+{
+    const BenchGen::Collection c = BenchGen::generate(int(state.range(0)));
+    for (auto _ : state) {
+        QStandardItemModel model;
+        addItems(c, c.nodes.at(0), model.invisibleRootItem());
+        QTreeView view;
+        view.setModel(&model);
+        view.expandAll();
+        benchmark::DoNotOptimize(view.indexBelow(model.index(0, 0)).isValid());
+    }
+}
+
 // ---- the table ---------------------------------------------------------------
 
 struct Job
@@ -771,6 +815,7 @@ const Job jobs[] = {
     { "menu_fill_folders", menu_fill_folders, "menu_floor", menu_floor },
     { "menu_submenu", menu_submenu, "menu_floor", menu_floor },
     { "dialog_tree", dialog_tree, "dialog_tree_floor", dialog_tree_floor },
+    { "model_view", model_view, "model_view_floor", model_view_floor },
 };
 
 const int sizes[] = { 1000, 10000, 100000 };
