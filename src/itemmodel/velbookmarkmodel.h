@@ -103,27 +103,40 @@ public:
     /// behind it.
     void reload();
 
+    /// The index of @p row and @p column below @p parent.
     QModelIndex index(int row, int column,
                       const QModelIndex &parent = QModelIndex()) const override;
+    /// The folder row that holds @p child.
     QModelIndex parent(const QModelIndex &child) const override;
+    /// The index at @p row and @p column beside @p index.
     QModelIndex sibling(int row, int column, const QModelIndex &index) const override;
+    /// The number of nodes in the folder @p parent (read on first use).
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    /// ColumnCount, for every @p parent.
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    /// Whether @p parent is a folder with nodes, answered without reading them all.
     bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    /// The text, icon, tool tip or one of the Role values of @p index for @p role.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /// Edits the title, URL (text or QUrl; text is read as a user would type it) or description.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    /// The column titles.
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    /// Selectable and draggable rows; editable and droppable unless read-only.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     /// Inserts @p count new, untitled bookmarks without URL.
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    /// Removes @p count nodes from @p row of @p parent, with their subtrees.
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     /// Moves rows within the tree; refuses to move a folder into itself or below itself.
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
+    /// "application/x-xbel" and the URL list formats.
     QStringList mimeTypes() const override;
+    /// The nodes of @p indexes as "application/x-xbel" and URL list, in document order.
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    /// Whether @p data can go to @p parent; never a moved folder into itself.
     bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                          const QModelIndex &parent) const override;
     /**
@@ -133,7 +146,9 @@ public:
      */
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
+    /// Copy and move.
     Qt::DropActions supportedDropActions() const override;
+    /// Copy and move.
     Qt::DropActions supportedDragActions() const override;
 
 private:
