@@ -3,12 +3,14 @@
 #include <VelBookmarkGroup>
 #include <VelBookmarkManager>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDomDocument>
 #include <QIcon>
 #include <QMimeData>
 #include <QPointer>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -434,6 +436,11 @@ QVariant VelBookmarkModel::data(const QModelIndex &index, int role) const
         if (!node->iconKnown) {
             node->iconKnown = true;
             node->icon = QIcon::fromTheme(bm.icon());
+            // Without an icon theme (a bare desktop) the style's own
+            // pictures still tell folders from bookmarks.
+            if (node->icon.isNull() && qobject_cast<QApplication *>(QCoreApplication::instance()))
+                node->icon = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon
+                                                                        : QStyle::SP_FileLinkIcon);
         }
         return node->icon;
     case Qt::AccessibleDescriptionRole:
