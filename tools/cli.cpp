@@ -175,6 +175,7 @@ int Session::lockCollection()
     // double up to seconds: twenty adds at once would queue for minutes.
     QElapsedTimer waited;
     waited.start();
+    bool takeOverFailed = false;
     for (int step = 0;; ++step) {
         if (m_lock->tryLock(0)) {
             qDebug().noquote() << "holding the lock" << lockPath;
@@ -185,16 +186,19 @@ int Session::lockCollection()
         // A lock file that names no process (cut short by a full disk, or
         // not ours at all) would block every change for ever; once it is
         // older than any holder takes to write it, it is taken over too.
+        // One that cannot be removed (a folder has its name, another user's
+        // file in a shared folder) is waited for like a held lock.
         qint64 pid = 0;
         QString host;
         QString app;
-        if (!m_lock->getLockInfo(&pid, &host, &app)
+        if (!takeOverFailed && !m_lock->getLockInfo(&pid, &host, &app)
             && QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime())
                 > unnamedLockAge) {
             qWarning().noquote() << "taking over the lock file" << lockPath
                                  << "which names no holder";
-            m_lock->removeStaleLockFile();
-            continue;
+            if (m_lock->removeStaleLockFile())
+                continue;
+            takeOverFailed = true;
         }
         if (waited.elapsed() >= qint64(waitSeconds) * 1000)
             break;

@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <sys/time.h>
+#endif
+
 namespace {
 
 struct Result
@@ -149,12 +153,13 @@ private Q_SLOTS:
     void staleLockIsTakenOver_data();
     void staleLockIsTakenOver();
     void heldLockTimesOut();
+    void unremovableLockTimesOut();
     void lockHeldThroughAnotherName_data();
     void lockHeldThroughAnotherName();
     void killedHolderDoesNotBlock();
 
 private:
-    Result run(const QStringList &arguments);
+    Result run(const QStringList &arguments, int timeoutMs = 120000);
     QString collection() const { return m_dir->filePath(QStringLiteral("bookmarks.xml")); }
     QString copyFixture(const QString &name, const QString &target);
     QString listing(const QString &file);
@@ -168,7 +173,7 @@ void TestVelBookmarksTool::init()
     QVERIFY(m_dir->isValid());
 }
 
-Result TestVelBookmarksTool::run(const QStringList &arguments)
+Result TestVelBookmarksTool::run(const QStringList &arguments, int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_dir->filePath(QStringLiteral("home")));
@@ -185,7 +190,7 @@ Result TestVelBookmarksTool::run(const QStringList &arguments)
     process.setWorkingDirectory(m_dir->path());
     process.start(QStringLiteral(VEL_TOOL_PATH), arguments);
     Result result;
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         qWarning("velbookmarks did not finish: %s", qPrintable(process.errorString()));
@@ -2057,6 +2062,33 @@ void TestVelBookmarksTool::lockHeldThroughAnotherName()
     QVERIFY2(added.exitCode == 0, qPrintable(added.err));
     QVERIFY(listing(file).contains(QLatin1String("https://qt.io/")));
     QVERIFY(QFileInfo(other).isSymLink() || QFileInfo(QFileInfo(other).absolutePath()).isSymLink());
+}
+
+// A lock file that names no holder but cannot be taken over (a folder has
+// its name; in a shared sticky folder, another user's file) is waited for
+// like a held one: the command gives up after --wait, it does not spin.
+void TestVelBookmarksTool::unremovableLockTimesOut()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("sets the time of a folder with utimes()");
+#else
+    const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
+    const QByteArray before = VelTest::readFile(file);
+    const QString lockPath = file + QLatin1String(".lock");
+    QVERIFY(QDir().mkdir(lockPath));
+    const timeval old[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    QVERIFY(::utimes(QFile::encodeName(lockPath).constData(), old) == 0);
+
+    const Result result
+        = run({ QStringLiteral("--file"), file, QStringLiteral("add"),
+                QStringLiteral("https://qt.io/"), QStringLiteral("--wait"), QStringLiteral("1") },
+              30000);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(QLatin1String("gave up after 1 second")), qPrintable(result.err));
+    QVERIFY2(result.err.count(QLatin1String("taking over")) <= 1, qPrintable(result.err.left(500)));
+    QCOMPARE(VelTest::readFile(file), before);
+    QVERIFY(QFileInfo(lockPath).isDir());
+#endif
 }
 
 // A real holder, killed in the middle of its work: an import of a large file
