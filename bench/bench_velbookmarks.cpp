@@ -542,9 +542,14 @@ void toolbar_cache(benchmark::State &state)
     if (!QFile::exists(path)) {
         writeFile(path, fixture(n).xbelBytes);
         VelBookmarkManager *m = VelBookmarkManager::managerForFile(path, QString());
-        // Mark one folder as the toolbar so that a cache is written.
-        m->root().first().toGroup().internalElement().setAttribute(QStringLiteral("toolbar"),
-                                                                   QStringLiteral("yes"));
+        // A toolbar folder of the usual size, so that a cache is written: the
+        // last top-level folder, not the wide one.
+        VelBookmarkGroup last;
+        for (VelBookmark bk = m->root().first(); !bk.isNull(); bk = m->root().next(bk)) {
+            if (bk.isGroup())
+                last = bk.toGroup();
+        }
+        last.internalElement().setAttribute(QStringLiteral("toolbar"), QStringLiteral("yes"));
         m->save(true);
         delete m;
     }

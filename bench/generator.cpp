@@ -21,6 +21,7 @@ public:
     }
     int between(int lo, int hi) { return lo + int(next() % quint32(hi - lo + 1)); }
     bool percent(int p) { return int(next() % 100u) < p; }
+    bool permille(int p) { return int(next() % 1000u) < p; }
 
 private:
     quint64 m_state;
@@ -106,7 +107,10 @@ private:
     {
         const int children = m_rng.between(5, 50);
         for (int i = 0; i < children && m_c.bookmarks < m_target; ++i) {
-            if (depth < 6 && m_rng.percent(12))
+            // About 0.7 subfolders per folder: each top-level folder is a
+            // small tree (some 90 bookmarks, now and then six levels deep),
+            // and the top level grows with N (about 1 200 entries at 100 000).
+            if (depth < 6 && m_rng.permille(25))
                 fill(addFolder(folder), depth + 1);
             else
                 addLeaf(folder, true);

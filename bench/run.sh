@@ -26,7 +26,7 @@ echo "peak resident size, one process per job:"
 for n in ${VEL_BENCH_SIZES:-100000}; do
     for job in dom load save import_netscape_dom import_opera_dom export_netscape address_all; do
         if [[ "$job" =~ $filter || "$filter" == . ]]; then
-            "$bench" --memory "$job" "$n" | grep peak_kb
+            "$bench" --memory "$job" "$n" 2>/dev/null | grep peak_kb
         fi
     done
 done
