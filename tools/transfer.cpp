@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -227,8 +228,20 @@ int exportCommand(Session &session, const QStringList &arguments)
 
     const QFileInfo targetInfo(path);
     bool createdTarget = false;
-    const QString netscapeBackup = path + QLatin1String(".beforevel");
-    const bool hadNetscapeBackup = QFileInfo::exists(netscapeBackup);
+    // The Netscape writer keeps a copy of the file it replaces under
+    // "<target>.beforevel", or a dated name beside it once that one exists.
+    const QDir targetFolder = targetInfo.absoluteDir();
+    const QString backupPrefix = targetInfo.fileName() + QLatin1String(".beforevel");
+    const auto netscapeBackups = [&targetFolder, &backupPrefix] {
+        QStringList names = targetFolder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&backupPrefix](const QString &name) {
+                                       return !name.startsWith(backupPrefix);
+                                   }),
+                    names.end());
+        return names;
+    };
+    const QStringList backupsBefore = netscapeBackups();
     if (format->directory) {
         if (targetInfo.exists() && !targetInfo.isDir())
             return session.fail(target,
@@ -261,10 +274,13 @@ int exportCommand(Session &session, const QStringList &arguments)
     progress.reset();
 
     if (createdTarget) {
-        // The writer keeps the previous file as "<target>.beforevel"; the
-        // previous file was only the empty one made above.
-        if (!hadNetscapeBackup && QFileInfo(netscapeBackup).size() == 0)
-            QFile::remove(netscapeBackup);
+        // The previous file the writer kept a copy of was only the empty one
+        // made above.
+        for (const QString &name : netscapeBackups()) {
+            const QString backup = targetFolder.filePath(name);
+            if (!backupsBefore.contains(name) && QFileInfo(backup).size() == 0)
+                QFile::remove(backup);
+        }
         if (failed && QFileInfo(path).size() == 0)
             QFile::remove(path);
     }

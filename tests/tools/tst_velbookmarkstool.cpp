@@ -119,6 +119,7 @@ private Q_SLOTS:
     void exportRoundTrip();
     void exportFrom();
     void exportOverExistingFile();
+    void exportToNewFileKeepsNoEmptyCopy();
     void exportErrors_data();
     void exportErrors();
 
@@ -997,6 +998,29 @@ void TestVelBookmarksTool::exportOverExistingFile()
     QVERIFY(exported.contains("charset=UTF-8"));
     QVERIFY(exported.contains("<DT><A HREF=\"https://root.example/b\" >Root b</A>\n")
             || exported.contains("<DT><A HREF=\"https://root.example/b\">Root b</A>\n"));
+}
+
+// A new export replaces nothing, so it leaves no copy of a replaced file
+// either, not even when copies of earlier exports are still there (the user
+// removed the export itself).
+void TestVelBookmarksTool::exportToNewFileKeepsNoEmptyCopy()
+{
+    const QString file = copyFixture(QStringLiteral("roundtrip.xbel"), collection());
+    const QString target = m_dir->filePath(QStringLiteral("fresh.html"));
+    const QByteArray first = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n</DL><p>\n";
+    QVERIFY(VelTest::writeFile(target + QLatin1String(".beforevel"), first));
+
+    const Result result = run({ QStringLiteral("--file"), file, QStringLiteral("export"),
+                                QStringLiteral("mozilla"), target });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY(VelTest::readFile(target).startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"));
+    QCOMPARE(VelTest::readFile(target + QLatin1String(".beforevel")), first);
+    const QStringList left
+        = QDir(m_dir->path())
+              .entryList({ QStringLiteral("fresh.html*") }, QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(
+        left,
+        (QStringList { QStringLiteral("fresh.html"), QStringLiteral("fresh.html.beforevel") }));
 }
 
 void TestVelBookmarksTool::exportErrors_data()
