@@ -233,6 +233,24 @@ Vermutlich ist velorganizer derzeit nicht installiert.</translation>
     </message>
 </context>
 <context>
+    <name>VelBookmarkModel</name>
+    <message>
+        <source>Title</source>
+        <comment>@title:column</comment>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <comment>@title:column</comment>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <comment>@title:column</comment>
+        <translation>Beschreibung</translation>
+    </message>
+</context>
+<context>
     <name>VelNSBookmarkExporterImpl</name>
     <message>
         <source>Netscape not found</source>

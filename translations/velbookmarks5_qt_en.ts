@@ -233,6 +233,24 @@ Most likely you do not have velorganizer currently installed</translation>
     </message>
 </context>
 <context>
+    <name>VelBookmarkModel</name>
+    <message>
+        <source>Title</source>
+        <comment>@title:column</comment>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <comment>@title:column</comment>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <comment>@title:column</comment>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
     <name>VelNSBookmarkExporterImpl</name>
     <message>
         <source>Netscape not found</source>

@@ -233,6 +233,24 @@ velorganizer n&apos;est probablement pas installé.</translation>
     </message>
 </context>
 <context>
+    <name>VelBookmarkModel</name>
+    <message>
+        <source>Title</source>
+        <comment>@title:column</comment>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <comment>@title:column</comment>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <comment>@title:column</comment>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
     <name>VelNSBookmarkExporterImpl</name>
     <message>
         <source>Netscape not found</source>

@@ -23,6 +23,7 @@
 #include <VelBookmarkDialog>
 #include <VelBookmarkGroup>
 #include <VelBookmarkManager>
+#include <VelBookmarkModel>
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelOperaBookmarkImporterImpl>
 #include <VelStandardAction>
@@ -208,6 +209,13 @@ int main(int argc, char **argv)
     {
         VelBookmarkDialog dialog(manager);
         print("dialog select folder", modalTitle([&] { dialog.selectFolder(); }));
+    }
+    {
+        const VelBookmarkModel model(manager);
+        QStringList headers;
+        for (int column = 0; column < model.columnCount(); ++column)
+            headers << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        print("model headers", headers.join(QLatin1String(" | ")));
     }
     delete manager;
 

@@ -42,6 +42,8 @@ void TestShippedCatalogues::texts_data()
         { "opera save filter", "Opera Bookmark Files (*.adr)", "Opera-Lesezeichendateien (*.adr)",
           "Fichiers de signets Opera (*.adr)" },
         { "dialog select folder", "Select Folder", "Ordner auswählen", "Sélectionner un dossier" },
+        { "model headers", "Title | URL | Description", "Titel | Adresse | Beschreibung",
+          "Titre | Adresse | Description" },
         { "menu",
           "Add Bookmark | Bookmark Tabs as Folder... | New Bookmark Folder... | Edit Bookmarks... "
           "| - | One | Folder A | - | Empty | Last",
