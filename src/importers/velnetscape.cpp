@@ -1,6 +1,7 @@
 #include "velnetscape.h"
 
 #include "velbookmarks_debug_p.h"
+#include "velcharsets_p.h"
 #include "velexportfile_p.h"
 #include "velwidgetguard_p.h"
 
@@ -45,6 +46,8 @@ bool isBlank(char c)
  */
 struct Field
 {
+    Field() { bytes.reserve(keptCapacity); }
+
     QByteArray bytes;
     bool overflow = false;
     int limit = maxFieldLength;
@@ -59,17 +62,40 @@ struct Field
         if (n > 0)
             bytes.append(data, int(n));
     }
+    /// Empties the field for the next entry. Its buffer is used again (a
+    /// field per entry would be an allocation or two per entry), unless a
+    /// huge one made it huge.
     void clear()
     {
-        bytes.clear();
+        if (bytes.capacity() > keptCapacity * 64) {
+            bytes = QByteArray();
+            bytes.reserve(keptCapacity);
+        }
+        bytes.resize(0); // keeps the reserved buffer
         overflow = false;
     }
+
+private:
+    static constexpr int keptCapacity = 1024;
 };
+
+/// Whether @p n bytes at @p data are @p upper, compared after ASCII
+/// upper-casing of the bytes.
+bool equalsUpper(const char *data, const char *upper, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const char c = data[i];
+        if ((c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != upper[i])
+            return false;
+    }
+    return true;
+}
 
 /**
  * The file as a stream of bytes through one chunk buffer, with the few
  * scans the reader needs. A scan never passes a line end: the reader is
- * line-oriented, and every scan stops in front of the '\n'.
+ * line-oriented, and every scan stops in front of the '\n'. The line end
+ * is looked for once per line, and the scans look no further.
  */
 class Source
 {
@@ -101,26 +127,28 @@ public:
         if (m_record)
             m_record->append(data(), n);
         m_pos += n;
+        if (m_pos > m_lineEnd)
+            findLineEnd(m_pos);
     }
     /// Every byte consumed from now on is appended to @p record as well;
     /// null stops that.
     void record(Field *record) { m_record = record; }
     /// The byte at the read position, or -1 at the end of the file.
-    int peek() { return available() ? uchar(m_buffer.at(m_pos)) : -1; }
-    bool atLineEnd() { return available() == 0 || m_buffer.at(m_pos) == '\n'; }
+    int peek() { return available() ? uchar(m_buffer.constData()[m_pos]) : -1; }
+    bool atLineEnd() { return available() == 0 || m_buffer.constData()[m_pos] == '\n'; }
 
     /// Whether the next bytes are @p upper, compared after ASCII upper-casing.
-    bool at(const char *upper)
+    template<int size> bool at(const char (&upper)[size])
     {
-        const int n = int(qstrlen(upper));
-        return ensure(n) >= n && qstrnicmp(data(), upper, n) == 0;
+        constexpr int n = size - 1;
+        return ensure(n) >= n && equalsUpper(data(), upper, n);
     }
     /// As at(), and consumes them on a match.
-    bool take(const char *upper)
+    template<int size> bool take(const char (&upper)[size])
     {
         if (!at(upper))
             return false;
-        advance(int(qstrlen(upper)));
+        advance(size - 1);
         return true;
     }
 
@@ -156,18 +184,21 @@ public:
     {
         while (available()) {
             const char *begin = data();
-            const char *stop = begin + (m_end - m_pos);
+            // The line end, or the end of what is buffered of this line.
+            const char *stop = m_buffer.constData() + m_lineEnd;
             // memchr for each byte sought, each bounded by the nearest hit
             // so far: long attribute values are passed over at memchr's pace.
-            for (const char c : { '\n', a, b }) {
-                if (const void *hit = memchr(begin, c, size_t(stop - begin)))
+            if (const void *hit = memchr(begin, a, size_t(stop - begin)))
+                stop = static_cast<const char *>(hit);
+            if (b != a) {
+                if (const void *hit = memchr(begin, b, size_t(stop - begin)))
                     stop = static_cast<const char *>(hit);
             }
             if (out)
                 out->append(begin, stop - begin);
             advance(int(stop - begin));
             if (m_pos < m_end)
-                return m_buffer.at(m_pos);
+                return m_buffer.constData()[m_pos];
         }
         return -1;
     }
@@ -175,8 +206,12 @@ public:
     /// Consumes the rest of the line, its line end included.
     void skipLine()
     {
-        if (copyUntil('\n', '\n', nullptr) == '\n')
-            advance(1);
+        while (available()) {
+            const bool complete = m_lineEnd < m_end;
+            advance(complete ? m_lineEnd - m_pos + 1 : m_end - m_pos);
+            if (complete)
+                return;
+        }
     }
 
 private:
@@ -186,6 +221,7 @@ private:
         const int kept = m_end - m_pos;
         if (kept > 0 && m_pos > 0)
             memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(kept));
+        const int lineEnd = m_lineEnd - m_pos;
         m_pos = 0;
         m_end = kept;
         while (m_end < want && !m_atEnd) {
@@ -195,12 +231,30 @@ private:
             else
                 m_end += int(n);
         }
+        // A line end among the kept bytes stays where it is; else the new
+        // bytes may hold it.
+        if (lineEnd < kept)
+            m_lineEnd = lineEnd;
+        else
+            findLineEnd(kept);
+    }
+
+    /// Finds the line end at or after @p from, which starts a line or
+    /// continues one with no line end before it.
+    void findLineEnd(int from)
+    {
+        const char *begin = m_buffer.constData();
+        const void *hit = memchr(begin + from, '\n', size_t(m_end - from));
+        m_lineEnd = hit ? int(static_cast<const char *>(hit) - begin) : m_end;
     }
 
     QIODevice *m_device;
     QByteArray m_buffer;
     int m_pos = 0;
     int m_end = 0;
+    // The first '\n' at or after m_pos, or m_end when the buffered bytes
+    // hold none; no line end lies between m_pos and it.
+    int m_lineEnd = 0;
     bool m_atEnd = false;
     Field *m_record = nullptr;
 };
@@ -227,7 +281,7 @@ int takeAttributeName(Source &in, const QByteArray &wanted, bool *matches)
         const int buffered = in.available();
         const int n = in.span(endsAttributeName);
         same = same && length + n <= wanted.size()
-            && qstrnicmp(in.data(), wanted.constData() + length, uint(n)) == 0;
+            && equalsUpper(in.data(), wanted.constData() + length, n);
         length += n;
         in.advance(n);
         if (n < buffered)
@@ -332,7 +386,7 @@ bool tagNameEnds(Source &in)
  * or "</H3>", any case in the file) or, without one, to the end of the
  * line, less the blanks there.
  */
-void readTitle(Source &in, const char *closing, Field *title)
+template<int size> void readTitle(Source &in, const char (&closing)[size], Field *title)
 {
     for (;;) {
         if (in.copyUntil('<', '<', title) != '<')
@@ -414,7 +468,7 @@ QByteArray metaCharset(Source &in)
 /// Whether a "<DL>" tag, in any case and with any attributes, is next.
 bool opensList(Source &in)
 {
-    return in.ensure(4) >= 4 && qstrnicmp(in.data(), "<DL", 3) == 0
+    return in.ensure(4) >= 4 && equalsUpper(in.data(), "<DL", 3)
         && (in.data()[3] == '>' || isBlank(in.data()[3]));
 }
 
@@ -641,6 +695,13 @@ void VelNSBookmarkImporterImpl::parse()
         codec = m_utf8 ? QTextCodec::codecForName("UTF-8") : QTextCodec::codecForLocale();
     auto text
         = [&](const Field &field) { return codec ? codec->toUnicode(field.bytes) : QString(); };
+    // A title or URL as text, its references resolved in the one string
+    // the decoder made.
+    auto resolved = [&](const Field &field) {
+        QString decoded = text(field);
+        VelCharsetsPrivate::resolveEntitiesInPlace(decoded);
+        return decoded;
+    };
 
     Bookmark bookmark;
     Folder folder;
@@ -682,8 +743,7 @@ void VelNSBookmarkImporterImpl::parse()
                     } else if (bookmark.hasUrl) {
                         if (bookmark.title.overflow)
                             warnCut(m_fileName);
-                        Q_EMIT newBookmark(VelCharsets::resolveEntities(text(bookmark.title)),
-                                           VelCharsets::resolveEntities(text(bookmark.url)),
+                        Q_EMIT newBookmark(resolved(bookmark.title), resolved(bookmark.url),
                                            QString());
                     }
                 }
@@ -691,7 +751,7 @@ void VelNSBookmarkImporterImpl::parse()
                 readFolder(in, &folder);
                 if (folder.name.overflow || folder.attributes.overflow)
                     warnCut(m_fileName);
-                Q_EMIT newFolder(VelCharsets::resolveEntities(text(folder.name)), !folder.folded,
+                Q_EMIT newFolder(resolved(folder.name), !folder.folded,
                                  folder.attributes.overflow ? QString() : text(folder.attributes));
                 // Several tags on one line are not read, but a list opened
                 // behind the folder tag is seen.

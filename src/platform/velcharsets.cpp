@@ -1,8 +1,10 @@
 #include "velcharsets.h"
+#include "velcharsets_p.h"
 
 #include "velcharsets_entities_p.h"
 
-#include <algorithm>
+#include <QStringView>
+
 #include <cstring>
 
 namespace {
@@ -20,15 +22,100 @@ constexpr char16_t windows1252[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 0x98
 };
 
-bool isAsciiAlnum(QChar c)
+constexpr int entityCount = int(sizeof(namedEntities) / sizeof(namedEntities[0]));
+
+constexpr int nameLength(const char *name)
 {
-    const ushort u = c.unicode();
+    int n = 0;
+    while (name[n])
+        ++n;
+    return n;
+}
+
+constexpr quint32 nameHash(const char *name, int length)
+{
+    quint32 h = 2166136261u; // FNV-1a
+    for (int i = 0; i < length; ++i)
+        h = (h ^ quint8(name[i])) * 16777619u;
+    return h;
+}
+
+/**
+ * The named references by hash, built by the compiler: a binary search
+ * over two thousand names costs a dozen string compares for every "&amp;"
+ * of an import, a lookup here one hash and one compare.
+ */
+class EntityIndex
+{
+public:
+    constexpr EntityIndex()
+    {
+        for (int i = 0; i < entityCount; ++i) {
+            const int length = nameLength(namedEntities[i].name);
+            m_lengths[i] = quint8(length);
+            quint32 slot = nameHash(namedEntities[i].name, length) & mask;
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            m_slots[slot] = quint16(i + 1);
+        }
+    }
+
+    /// The entity of this exact name (@p length bytes), or null.
+    const NamedEntity *find(const char *name, int length) const
+    {
+        for (quint32 slot = nameHash(name, length) & mask; m_slots[slot] != 0;
+             slot = (slot + 1) & mask) {
+            const int i = m_slots[slot] - 1;
+            if (m_lengths[i] == length
+                && std::memcmp(namedEntities[i].name, name, size_t(length)) == 0)
+                return &namedEntities[i];
+        }
+        return nullptr;
+    }
+
+private:
+    // A power of two, under a third full: probe runs stay short.
+    static constexpr quint32 slotCount = 8192;
+    static constexpr quint32 mask = slotCount - 1;
+    static_assert(entityCount * 3 < int(slotCount), "entity index too full");
+    static_assert(entityCount < 0xFFFF, "entity numbers do not fit the slots");
+
+    quint16 m_slots[slotCount] = {}; // entity number + 1; 0 is a free slot
+    quint8 m_lengths[entityCount] = {};
+};
+
+constexpr EntityIndex entityIndex;
+
+constexpr int unitsOf(char32_t cp)
+{
+    return cp == 0 ? 0 : cp > 0xFFFF ? 2 : 1;
+}
+
+// Resolving in place writes a replacement over its own reference.
+constexpr bool everyNameOutlastsItsCharacters()
+{
+    for (const NamedEntity &e : namedEntities) {
+        if (unitsOf(e.first) + unitsOf(e.second) > nameLength(e.name) + 2)
+            return false;
+    }
+    return true;
+}
+static_assert(everyNameOutlastsItsCharacters(), "a reference shorter than its characters");
+
+/// What one reference stands for: one or two code points.
+struct Replacement
+{
+    char32_t first = 0;
+    char32_t second = 0; // 0 when it is one
+};
+
+bool isAsciiAlnum(ushort u)
+{
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-int hexValue(QChar c)
+int hexValue(ushort u)
 {
-    const ushort u = c.unicode();
     if (u >= '0' && u <= '9')
         return u - '0';
     if (u >= 'a' && u <= 'f')
@@ -38,23 +125,13 @@ int hexValue(QChar c)
     return -1;
 }
 
-void appendCodePoint(QString &out, char32_t cp)
-{
-    if (QChar::requiresSurrogates(cp)) {
-        out += QChar(QChar::highSurrogate(cp));
-        out += QChar(QChar::lowSurrogate(cp));
-    } else {
-        out += QChar(static_cast<ushort>(cp));
-    }
-}
-
-// Reads the numeric reference whose "&#" is at @p pos. Returns the index
-// after its ";", or -1 when the text there is not a complete reference.
-int numericReference(const QString &text, int pos, QString &out)
+// Reads the numeric reference whose "&#" is at @p pos of the @p n
+// characters at @p text. Returns the index after its ";", or -1 when the
+// text there is not a complete reference.
+int numericReference(const QChar *text, int n, int pos, Replacement *out)
 {
     int i = pos + 2;
-    const int n = text.size();
-    const bool hex = i < n && (text.at(i) == QLatin1Char('x') || text.at(i) == QLatin1Char('X'));
+    const bool hex = i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'));
     if (hex)
         ++i;
     const int base = hex ? 16 : 10;
@@ -62,7 +139,7 @@ int numericReference(const QString &text, int pos, QString &out)
     char32_t value = 0;
     bool tooLarge = false;
     for (; i < n; ++i) {
-        const int digit = hexValue(text.at(i));
+        const int digit = hexValue(text[i].unicode());
         if (digit < 0 || digit >= base)
             break;
         // Stop accumulating once past the last code point: any longer run of
@@ -72,69 +149,108 @@ int numericReference(const QString &text, int pos, QString &out)
             tooLarge = value > 0x10FFFF;
         }
     }
-    if (i == digitsStart || i >= n || text.at(i) != QLatin1Char(';'))
+    if (i == digitsStart || i >= n || text[i] != QLatin1Char(';'))
         return -1;
 
     if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF))
         value = QChar::ReplacementCharacter;
     else if (value >= 0x80 && value <= 0x9F && windows1252[value - 0x80])
         value = windows1252[value - 0x80];
-    appendCodePoint(out, value);
+    out->first = value;
     return i + 1;
 }
 
 // Reads the named reference whose "&" is at @p pos, as numericReference does.
-int namedReference(const QString &text, int pos, QString &out)
+int namedReference(const QChar *text, int n, int pos, Replacement *out)
 {
-    const int n = text.size();
     int i = pos + 1;
-    char name[maxNameLength + 1];
+    char name[maxNameLength];
     int length = 0;
-    for (; i < n && isAsciiAlnum(text.at(i)); ++i) {
+    for (; i < n && isAsciiAlnum(text[i].unicode()); ++i) {
         if (length == maxNameLength)
             return -1;
-        name[length++] = static_cast<char>(text.at(i).unicode());
+        name[length++] = static_cast<char>(text[i].unicode());
     }
-    if (length == 0 || i >= n || text.at(i) != QLatin1Char(';'))
+    if (length == 0 || i >= n || text[i] != QLatin1Char(';'))
         return -1;
-    name[length] = '\0';
-
-    const auto end = std::end(namedEntities);
-    const auto found = std::lower_bound(
-        std::begin(namedEntities), end, name,
-        [](const NamedEntity &e, const char *key) { return std::strcmp(e.name, key) < 0; });
-    if (found == end || std::strcmp(found->name, name) != 0)
+    const NamedEntity *found = entityIndex.find(name, length);
+    if (!found)
         return -1;
-    appendCodePoint(out, found->first);
-    if (found->second)
-        appendCodePoint(out, found->second);
+    out->first = found->first;
+    out->second = found->second;
     return i + 1;
+}
+
+QChar *putCodePoint(QChar *out, char32_t cp)
+{
+    if (QChar::requiresSurrogates(cp)) {
+        *out++ = QChar(QChar::highSurrogate(cp));
+        *out++ = QChar(QChar::lowSurrogate(cp));
+    } else {
+        *out++ = QChar(static_cast<ushort>(cp));
+    }
+    return out;
+}
+
+int nextAmpersand(const QChar *data, int n, int from)
+{
+    const qsizetype at = QStringView(data + from, n - from).indexOf(QLatin1Char('&'));
+    return at < 0 ? n : from + int(at);
+}
+
+/**
+ * Resolves the references among the @p n characters at @p data, the first
+ * '&' being at @p amp, and returns the new length. A reference is never
+ * shorter than what it stands for (checked for the table above; a number
+ * needs five digits before it stands for two units), so the text is
+ * written over itself, behind the point where it is read; a reference is
+ * read in full before its replacement is written.
+ */
+int resolveInPlace(QChar *data, int n, int amp)
+{
+    int read = amp;
+    int write = amp;
+    while (read < n) {
+        Replacement r;
+        const bool numeric = read + 1 < n && data[read + 1] == QLatin1Char('#');
+        const int after
+            = numeric ? numericReference(data, n, read, &r) : namedReference(data, n, read, &r);
+        if (after < 0) {
+            data[write++] = QLatin1Char('&');
+            ++read;
+        } else {
+            QChar *out = putCodePoint(data + write, r.first);
+            if (r.second)
+                out = putCodePoint(out, r.second);
+            write = int(out - data);
+            read = after;
+        }
+        // The text up to the next reference moves down as a whole.
+        const int next = nextAmpersand(data, n, read);
+        if (write != read)
+            std::memmove(data + write, data + read, size_t(next - read) * sizeof(QChar));
+        write += next - read;
+        read = next;
+    }
+    return write;
 }
 
 } // namespace
 
 QString VelCharsets::resolveEntities(const QString &text)
 {
-    int amp = text.indexOf(QLatin1Char('&'));
+    const int amp = text.indexOf(QLatin1Char('&'));
     if (amp < 0)
         return text;
-
-    QString out;
-    out.reserve(text.size());
-    int copied = 0; // text before this index is already in out
-    while (amp >= 0) {
-        out.append(text.constData() + copied, amp - copied);
-        const bool numeric = amp + 1 < text.size() && text.at(amp + 1) == QLatin1Char('#');
-        const int after
-            = numeric ? numericReference(text, amp, out) : namedReference(text, amp, out);
-        if (after < 0) {
-            out += QLatin1Char('&');
-            copied = amp + 1;
-        } else {
-            copied = after;
-        }
-        amp = text.indexOf(QLatin1Char('&'), copied);
-    }
-    out.append(text.constData() + copied, text.size() - copied);
+    QString out = text;
+    out.resize(resolveInPlace(out.data(), out.size(), amp));
     return out;
+}
+
+void VelCharsetsPrivate::resolveEntitiesInPlace(QString &text)
+{
+    const int amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0)
+        return;
+    text.resize(resolveInPlace(text.data(), text.size(), amp));
 }

@@ -1,0 +1,27 @@
+//
+//  W A R N I N G
+//  -------------
+//
+// This file is not part of the VelBookmarks API. It is an implementation
+// detail of the library and may change, or vanish, from one version to the
+// next without notice.
+//
+
+#ifndef VELCHARSETS_P_H
+#define VELCHARSETS_P_H
+
+#include <QString>
+
+namespace VelCharsetsPrivate {
+
+/**
+ * VelCharsets::resolveEntities() on @p text itself: a reference is never
+ * shorter than what it stands for, so the text is rewritten where it is
+ * and shortened, without a second string. For readers that decode a field
+ * and hand it on at once.
+ */
+void resolveEntitiesInPlace(QString &text);
+
+} // namespace VelCharsetsPrivate
+
+#endif
