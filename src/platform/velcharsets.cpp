@@ -160,9 +160,71 @@ int numericReference(const QChar *text, int n, int pos, Replacement *out)
     return i + 1;
 }
 
+/// Whether the @p length ASCII characters of @p name follow at @p text.
+bool startsWith(const QChar *text, const char *name, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (text[i].unicode() != ushort(name[i]))
+            return false;
+    }
+    return true;
+}
+
+/// A reference looked at before the table: its name, ';' included.
+struct Markup
+{
+    const char *name;
+    int length;
+    char16_t character;
+};
+
+// The references every writer of HTML uses for markup characters: most
+// files have one in every other title and in every URL with a query.
+constexpr Markup markup[] = {
+    { "amp;", 4, '&' },  { "lt;", 3, '<' },    { "gt;", 3, '>' },
+    { "quot;", 5, '"' }, { "apos;", 5, '\'' }, { "nbsp;", 5, 0xA0 },
+};
+
+constexpr bool sameName(const char *entity, const char *withSemicolon)
+{
+    int i = 0;
+    while (entity[i] && entity[i] == withSemicolon[i])
+        ++i;
+    return !entity[i] && withSemicolon[i] == ';' && !withSemicolon[i + 1];
+}
+
+// The short cut gives what the table gives.
+constexpr bool markupAsInTable()
+{
+    for (const Markup &m : markup) {
+        bool found = false;
+        for (const NamedEntity &e : namedEntities)
+            found = found || (sameName(e.name, m.name) && e.first == m.character && !e.second);
+        if (!found || nameLength(m.name) != m.length)
+            return false;
+    }
+    return true;
+}
+static_assert(markupAsInTable(), "a markup reference differs from the table");
+
+/// One of the markup references at @p pos, read as namedReference() would.
+int markupReference(const QChar *text, int n, int pos, Replacement *out)
+{
+    for (const Markup &m : markup) {
+        if (n - pos - 1 >= m.length && startsWith(text + pos + 1, m.name, m.length)) {
+            out->first = m.character;
+            return pos + 1 + m.length;
+        }
+    }
+    return -1;
+}
+
 // Reads the named reference whose "&" is at @p pos, as numericReference does.
 int namedReference(const QChar *text, int n, int pos, Replacement *out)
 {
+    const int common = markupReference(text, n, pos, out);
+    if (common >= 0)
+        return common;
     int i = pos + 1;
     char name[maxNameLength];
     int length = 0;
