@@ -696,9 +696,16 @@ void VelNSBookmarkImporterImpl::parse()
     auto text
         = [&](const Field &field) { return codec ? codec->toUnicode(field.bytes) : QString(); };
     // A title or URL as text, its references resolved in the one string
-    // the decoder made.
+    // the decoder made; UTF-8 (nearly every file) decoded and resolved in
+    // one pass.
+    const bool utf8 = codec && codec == QTextCodec::codecForMib(106);
     auto resolved = [&](const Field &field) {
-        QString decoded = text(field);
+        QString decoded;
+        if (utf8
+            && VelCharsetsPrivate::resolvedFromUtf8(field.bytes.constData(), field.bytes.size(),
+                                                    &decoded))
+            return decoded;
+        decoded = text(field);
         VelCharsetsPrivate::resolveEntitiesInPlace(decoded);
         return decoded;
     };

@@ -4,8 +4,14 @@
 #include "velcharsets_entities_p.h"
 
 #include <QStringView>
+#include <QtAlgorithms>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -109,6 +115,18 @@ struct Replacement
     char32_t second = 0; // 0 when it is one
 };
 
+// The parsers below read either decoded text or the UTF-8 bytes it was
+// decoded from: a reference is ASCII, and in UTF-8 every byte of any other
+// character is above 0x7F, as the character itself is.
+ushort unit(QChar c)
+{
+    return c.unicode();
+}
+ushort unit(uchar c)
+{
+    return c;
+}
+
 bool isAsciiAlnum(ushort u)
 {
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
@@ -128,10 +146,10 @@ int hexValue(ushort u)
 // Reads the numeric reference whose "&#" is at @p pos of the @p n
 // characters at @p text. Returns the index after its ";", or -1 when the
 // text there is not a complete reference.
-int numericReference(const QChar *text, int n, int pos, Replacement *out)
+template<typename Char> int numericReference(const Char *text, int n, int pos, Replacement *out)
 {
     int i = pos + 2;
-    const bool hex = i < n && (text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'));
+    const bool hex = i < n && (unit(text[i]) == 'x' || unit(text[i]) == 'X');
     if (hex)
         ++i;
     const int base = hex ? 16 : 10;
@@ -139,7 +157,7 @@ int numericReference(const QChar *text, int n, int pos, Replacement *out)
     char32_t value = 0;
     bool tooLarge = false;
     for (; i < n; ++i) {
-        const int digit = hexValue(text[i].unicode());
+        const int digit = hexValue(unit(text[i]));
         if (digit < 0 || digit >= base)
             break;
         // Stop accumulating once past the last code point: any longer run of
@@ -149,7 +167,7 @@ int numericReference(const QChar *text, int n, int pos, Replacement *out)
             tooLarge = value > 0x10FFFF;
         }
     }
-    if (i == digitsStart || i >= n || text[i] != QLatin1Char(';'))
+    if (i == digitsStart || i >= n || unit(text[i]) != ';')
         return -1;
 
     if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF))
@@ -161,10 +179,10 @@ int numericReference(const QChar *text, int n, int pos, Replacement *out)
 }
 
 /// Whether the @p length ASCII characters of @p name follow at @p text.
-bool startsWith(const QChar *text, const char *name, int length)
+template<typename Char> bool startsWith(const Char *text, const char *name, int length)
 {
     for (int i = 0; i < length; ++i) {
-        if (text[i].unicode() != ushort(name[i]))
+        if (unit(text[i]) != ushort(name[i]))
             return false;
     }
     return true;
@@ -208,7 +226,7 @@ constexpr bool markupAsInTable()
 static_assert(markupAsInTable(), "a markup reference differs from the table");
 
 /// One of the markup references at @p pos, read as namedReference() would.
-int markupReference(const QChar *text, int n, int pos, Replacement *out)
+template<typename Char> int markupReference(const Char *text, int n, int pos, Replacement *out)
 {
     for (const Markup &m : markup) {
         if (n - pos - 1 >= m.length && startsWith(text + pos + 1, m.name, m.length)) {
@@ -220,7 +238,7 @@ int markupReference(const QChar *text, int n, int pos, Replacement *out)
 }
 
 // Reads the named reference whose "&" is at @p pos, as numericReference does.
-int namedReference(const QChar *text, int n, int pos, Replacement *out)
+template<typename Char> int namedReference(const Char *text, int n, int pos, Replacement *out)
 {
     const int common = markupReference(text, n, pos, out);
     if (common >= 0)
@@ -228,12 +246,12 @@ int namedReference(const QChar *text, int n, int pos, Replacement *out)
     int i = pos + 1;
     char name[maxNameLength];
     int length = 0;
-    for (; i < n && isAsciiAlnum(text[i].unicode()); ++i) {
+    for (; i < n && isAsciiAlnum(unit(text[i])); ++i) {
         if (length == maxNameLength)
             return -1;
-        name[length++] = static_cast<char>(text[i].unicode());
+        name[length++] = static_cast<char>(unit(text[i]));
     }
-    if (length == 0 || i >= n || text[i] != QLatin1Char(';'))
+    if (length == 0 || i >= n || unit(text[i]) != ';')
         return -1;
     const NamedEntity *found = entityIndex.find(name, length);
     if (!found)
@@ -241,6 +259,13 @@ int namedReference(const QChar *text, int n, int pos, Replacement *out)
     out->first = found->first;
     out->second = found->second;
     return i + 1;
+}
+
+/// The reference whose '&' is at @p pos: the index after it, or -1.
+template<typename Char> int reference(const Char *text, int n, int pos, Replacement *out)
+{
+    const bool numeric = pos + 1 < n && unit(text[pos + 1]) == '#';
+    return numeric ? numericReference(text, n, pos, out) : namedReference(text, n, pos, out);
 }
 
 QChar *putCodePoint(QChar *out, char32_t cp)
@@ -274,9 +299,7 @@ int resolveInPlace(QChar *data, int n, int amp)
     int write = amp;
     while (read < n) {
         Replacement r;
-        const bool numeric = read + 1 < n && data[read + 1] == QLatin1Char('#');
-        const int after
-            = numeric ? numericReference(data, n, read, &r) : namedReference(data, n, read, &r);
+        const int after = reference(data, n, read, &r);
         if (after < 0) {
             data[write++] = QLatin1Char('&');
             ++read;
@@ -297,6 +320,84 @@ int resolveInPlace(QChar *data, int n, int amp)
     return write;
 }
 
+/**
+ * Decodes the @p n bytes at @p bytes as UTF-8 into @p out, resolving the
+ * references on the way, and returns the number of characters written;
+ * -1 when the bytes are not well-formed UTF-8 or hold a byte-order mark.
+ * A replacement is never longer than the bytes it replaces, so @p out
+ * needs room for @p n characters.
+ */
+int decodeUtf8Resolving(const uchar *bytes, int n, QChar *out)
+{
+    QChar *w = out;
+    int i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they are ASCII without a '&'. The
+        // output never runs ahead of the input, so a full sixteen can be
+        // stored even when only the first few of them count.
+        if (i + 16 <= n) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            const int stops = _mm_movemask_epi8(chunk)
+                | _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('&')));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(w), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(w + 8), _mm_unpackhi_epi8(chunk, zero));
+            const int plain = stops ? qCountTrailingZeroBits(uint(stops)) : 16;
+            w += plain;
+            i += plain;
+            if (plain == 16)
+                continue;
+        }
+#endif
+        const uchar c = bytes[i];
+        if (c < 0x80) {
+            if (c == '&') {
+                Replacement r;
+                const int after = reference(bytes, n, i, &r);
+                if (after >= 0) {
+                    w = putCodePoint(w, r.first);
+                    if (r.second)
+                        w = putCodePoint(w, r.second);
+                    i = after;
+                    continue;
+                }
+            }
+            *w++ = QLatin1Char(char(c));
+            ++i;
+            continue;
+        }
+        // The well-formed sequences of RFC 3629.
+        auto isTail = [&](int at, uchar lo = 0x80, uchar hi = 0xBF) {
+            return at < n && bytes[at] >= lo && bytes[at] <= hi;
+        };
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF && isTail(i + 1)) {
+            cp = char32_t(c & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
+            i += 2;
+        } else if (c >= 0xE0 && c <= 0xEF
+                   && isTail(i + 1, c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF)
+                   && isTail(i + 2)) {
+            cp = char32_t(c & 0x0F) << 12 | char32_t(bytes[i + 1] & 0x3F) << 6
+                | (bytes[i + 2] & 0x3F);
+            i += 3;
+            // The codec drops a mark that opens the text: left to it.
+            if (cp == 0xFEFF)
+                return -1;
+        } else if (c >= 0xF0 && c <= 0xF4
+                   && isTail(i + 1, c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF)
+                   && isTail(i + 2) && isTail(i + 3)) {
+            cp = char32_t(c & 0x07) << 18 | char32_t(bytes[i + 1] & 0x3F) << 12
+                | char32_t(bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F);
+            i += 4;
+        } else {
+            return -1;
+        }
+        w = putCodePoint(w, cp);
+    }
+    return int(w - out);
+}
+
 } // namespace
 
 QString VelCharsets::resolveEntities(const QString &text)
@@ -315,4 +416,18 @@ void VelCharsetsPrivate::resolveEntitiesInPlace(QString &text)
     if (amp < 0)
         return;
     text.resize(resolveInPlace(text.data(), text.size(), amp));
+}
+
+bool VelCharsetsPrivate::resolvedFromUtf8(const char *bytes, int size, QString *text)
+{
+    if (size <= 0)
+        return false;
+    QString decoded(size, Qt::Uninitialized);
+    const int length
+        = decodeUtf8Resolving(reinterpret_cast<const uchar *>(bytes), size, decoded.data());
+    if (length < 0)
+        return false;
+    decoded.resize(length);
+    *text = std::move(decoded);
+    return true;
 }

@@ -22,6 +22,15 @@ namespace VelCharsetsPrivate {
  */
 void resolveEntitiesInPlace(QString &text);
 
+/**
+ * The @p size bytes at @p bytes decoded as the UTF-8 codec
+ * (QTextCodec::codecForMib(106)) decodes them, with their references
+ * resolved, in one pass and one string. For the common case only: false,
+ * and @p text untouched, when the bytes are empty, not well-formed UTF-8 or
+ * hold a byte-order mark; the caller decodes and resolves those itself.
+ */
+bool resolvedFromUtf8(const char *bytes, int size, QString *text);
+
 } // namespace VelCharsetsPrivate
 
 #endif
