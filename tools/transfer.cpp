@@ -297,6 +297,17 @@ int exportCommand(Session &session, const QStringList &arguments)
                                 QStringLiteral("cannot write to standard output"));
         return Success;
     }
+    // Favourites folders have no separators: the writer leaves them out,
+    // and the report must not count them as written.
+    if (format->directory && written.separators > 0) {
+        session.report(
+            QStringLiteral("Exported %1 (%2, %3) to %4; %5 left out (favourites have none)")
+                .arg(counted(written.bookmarks + written.folders, "node", "nodes"),
+                     counted(written.bookmarks, "bookmark", "bookmarks"),
+                     counted(written.folders, "folder", "folders"), target,
+                     counted(written.separators, "separator", "separators")));
+        return Success;
+    }
     session.report(QStringLiteral("Exported %1 (%2) to %3")
                        .arg(counted(written.total(), "node", "nodes"),
                             countedKinds(written.bookmarks, written.folders, written.separators),

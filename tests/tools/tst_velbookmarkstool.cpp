@@ -120,6 +120,7 @@ private Q_SLOTS:
     void exportFrom();
     void exportOverExistingFile();
     void exportToNewFileKeepsNoEmptyCopy();
+    void ieExportCountsNoSeparators();
     void exportErrors_data();
     void exportErrors();
 
@@ -1021,6 +1022,30 @@ void TestVelBookmarksTool::exportToNewFileKeepsNoEmptyCopy()
     QCOMPARE(
         left,
         (QStringList { QStringLiteral("fresh.html"), QStringLiteral("fresh.html.beforevel") }));
+}
+
+// Favourites folders cannot hold separators; the report says they were
+// left out instead of counting them as exported.
+void TestVelBookmarksTool::ieExportCountsNoSeparators()
+{
+    const QString file = collection();
+    QVERIFY(
+        VelTest::writeFile(file,
+                           "<?xml version=\"1.0\"?>\n<!DOCTYPE xbel>\n<xbel>\n"
+                           " <bookmark href=\"https://a.example/\"><title>A</title></bookmark>\n"
+                           " <separator/>\n"
+                           " <bookmark href=\"https://b.example/\"><title>B</title></bookmark>\n"
+                           "</xbel>\n"));
+    const QString target = m_dir->filePath(QStringLiteral("favourites"));
+    const Result result = run(
+        { QStringLiteral("--file"), file, QStringLiteral("export"), QStringLiteral("ie"), target });
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(result.out,
+             QStringLiteral("Exported 2 nodes (2 bookmarks, 0 folders) to %1; 1 separator left "
+                            "out (favourites have none)\n")
+                 .arg(target));
+    QCOMPARE(QDir(target).entryList(QDir::Files, QDir::Name),
+             (QStringList { QStringLiteral("A.url"), QStringLiteral("B.url") }));
 }
 
 void TestVelBookmarksTool::exportErrors_data()
