@@ -6,23 +6,23 @@
 
 int main(int argc, char **argv)
 {
-    // Read before the application object, so that --help, --version and a
-    // wrong command line answer without a display.
+    // A first look without the display: --help, --version and a wrong
+    // command line answer on a machine without one, through a core
+    // application object (the parser's help text names the program).
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const ParsedCommandLine parsed = parseOrganizerCommandLine(arguments);
-    switch (parsed.outcome) {
-    case ParsedCommandLine::ShowHelp:
-    case ParsedCommandLine::ShowVersion:
+    ParsedCommandLine parsed = parseOrganizerCommandLine(arguments);
+    if (parsed.outcome != ParsedCommandLine::Run) {
+        QCoreApplication core(argc, argv);
+        parsed = parseOrganizerCommandLine(QCoreApplication::arguments());
+        if (parsed.outcome == ParsedCommandLine::Error) {
+            QTextStream(stderr) << "velorganizer: " << parsed.text << '\n'
+                                << "Try 'velorganizer --help'.\n";
+            return 2;
+        }
         QTextStream(stdout) << parsed.text;
         return 0;
-    case ParsedCommandLine::Error:
-        QTextStream(stderr) << "velorganizer: " << parsed.text << '\n'
-                            << "Try 'velorganizer --help'.\n";
-        return 2;
-    case ParsedCommandLine::Run:
-        break;
     }
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velorganizer"));

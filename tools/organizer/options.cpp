@@ -58,7 +58,9 @@ ParsedCommandLine parseOrganizerCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.outcome = ParsedCommandLine::ShowHelp;
-        result.text = parser.helpText();
+        // The text names the program, which only an application object knows.
+        if (QCoreApplication::instance())
+            result.text = parser.helpText();
         return result;
     }
     if (parser.isSet(version)) {
