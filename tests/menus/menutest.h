@@ -131,11 +131,26 @@ inline QStringList diskTree(const QString &path)
 class EditorOnPath
 {
 public:
+    /// No editor, a recording stand-in, or the real velorganizer of the build.
+    enum Kind { NoEditor, RecordingEditor, RealEditor };
+
     explicit EditorOnPath(bool present)
+        : EditorOnPath(present ? RecordingEditor : NoEditor)
+    {
+    }
+    explicit EditorOnPath(Kind kind)
         : m_previous(qgetenv("PATH"))
     {
         QByteArray path = "/usr/bin:/bin";
-        if (present) {
+#ifdef VEL_ORGANIZER_DIR
+        // The library looks for its editor on the search path; where a test
+        // only checks that the entry is offered, it finds the real one.
+        if (kind == RealEditor) {
+            m_real = true;
+            path = QByteArray(VEL_ORGANIZER_DIR) + ':' + path;
+        }
+#endif
+        if (kind == RecordingEditor || (kind == RealEditor && !m_real)) {
             const QString program = m_dir.filePath(QStringLiteral("velorganizer"));
             // Records its arguments, one per line, beside itself.
             VelTest::writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
@@ -144,15 +159,27 @@ public:
         }
         qputenv("PATH", path);
     }
-    ~EditorOnPath() { qputenv("PATH", m_previous); }
+    /// Whether the build's own editor is the one on the path.
+    bool isReal() const
+    {
+        return m_real;
+    }
+    ~EditorOnPath()
+    {
+        qputenv("PATH", m_previous);
+    }
     /// The arguments of the last start of the fake editor, once it has run.
-    QString argumentsFile() const { return m_dir.filePath(QStringLiteral("velorganizer.args")); }
+    QString argumentsFile() const
+    {
+        return m_dir.filePath(QStringLiteral("velorganizer.args"));
+    }
     EditorOnPath(const EditorOnPath &) = delete;
     EditorOnPath &operator=(const EditorOnPath &) = delete;
 
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
+    bool m_real = false;
 };
 
 /// Writes "velbookmarkrc" in the user's configuration folder.

@@ -192,8 +192,12 @@ void TestVelBookmarkMenu::rootEntries()
     QFETCH(bool, empty);
     QFETCH(QStringList, expected);
 
-    if (!editor)
-        m_editor.reset(new EditorOnPath(false));
+    // The one before goes first: it puts back the search path it found.
+    m_editor.reset();
+    m_editor.reset(new EditorOnPath(editor ? EditorOnPath::RealEditor : EditorOnPath::NoEditor));
+#ifdef VEL_ORGANIZER_DIR
+    QVERIFY(!editor || m_editor->isReal());
+#endif
     if (!rc.isEmpty())
         QVERIFY(writeRc(rc));
     MinimalOwner minimal;
