@@ -88,6 +88,7 @@ private Q_SLOTS:
     void detailsPane();
     void newNodesAndDelete();
     void keyboard();
+    void propertiesThroughTheDialog();
     void dragAndDropMovesAndUndoes();
     void folderRefusedIntoItsOwnSubtree();
     void filterKeepsAncestors();
@@ -364,6 +365,41 @@ void TestVelOrganizer::keyboard()
     QVERIFY(onDisk(m_path).contains(QStringLiteral("B Gamma <https://c.example/>")));
     QTest::keyClick(w->view(), Qt::Key_F, Qt::ControlModifier);
     QTRY_VERIFY(w->filterEdit()->hasFocus());
+}
+
+void TestVelOrganizer::propertiesThroughTheDialog()
+{
+    auto w = open({ QStringLiteral("--address"), QStringLiteral("/1") });
+    const QStringList before = onDisk(m_path);
+    QString title;
+    withModalDialog<int>(
+        [&](QWidget *dialog) {
+            // The library's dialog: name, location and comment, in that order.
+            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+            auto *box = qobject_cast<QDialog *>(dialog);
+            if (fields.size() < 3 || !box) {
+                dialog->close();
+                return;
+            }
+            title = fields.at(0)->text();
+            fields.at(0)->setText(QStringLiteral("Gamma Ray"));
+            fields.at(2)->setText(QStringLiteral("from the dialog"));
+            box->accept();
+        },
+        [&]() {
+            w->action(QStringLiteral("properties"))->trigger();
+            return 0;
+        });
+    QCOMPARE(title, QStringLiteral("Gamma"));
+    QVERIFY(onDisk(m_path).contains(QStringLiteral("B Gamma Ray <https://c.example/>")));
+    QVERIFY(VelTest::readFile(m_path).contains("from the dialog"));
+    // The tree and the details show it, and one step takes it back.
+    QCOMPARE(w->model()->index(1, 0).data().toString(), QStringLiteral("Gamma Ray"));
+    QCOMPARE(w->titleEdit()->text(), QStringLiteral("Gamma Ray"));
+    QCOMPARE(w->undoStack()->count(), 1);
+    w->action(QStringLiteral("undo"))->trigger();
+    QCOMPARE(onDisk(m_path), before);
+    QVERIFY(!VelTest::readFile(m_path).contains("from the dialog"));
 }
 
 void TestVelOrganizer::dragAndDropMovesAndUndoes()
