@@ -307,11 +307,23 @@ int Session::saveCollection(const VelBookmarkGroup &changed)
     QFile probe(m_collection
                 + QStringLiteral(".%1").arg(QCoreApplication::applicationPid() % 0x1000000, 6, 16,
                                             QLatin1Char('0')));
+    // As much as the save wrote, so that a disk that fills up on the way
+    // says so too; unbuffered, so that each write says what failed (a write
+    // that stops short sets no error, the next one does).
     QString reason;
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const QByteArray text = m_manager->root().internalElement().ownerDocument().toByteArray(1);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         reason = probe.errorString();
-    else if (probe.write("probe") != 5 || !probe.flush())
-        reason = probe.errorString();
+    } else {
+        for (qint64 done = 0; done < text.size();) {
+            const qint64 written = probe.write(text.constData() + done, text.size() - done);
+            if (written <= 0) {
+                reason = probe.errorString();
+                break;
+            }
+            done += written;
+        }
+    }
     if (probe.isOpen()) {
         probe.close();
         probe.remove();

@@ -1196,6 +1196,8 @@ void TestVelBookmarksTool::saveFailure_data()
             << QString::fromLatin1(command) << QStringLiteral("longname");
         QTest::addRow("%s, read-only folder", command)
             << QString::fromLatin1(command) << QStringLiteral("readonly");
+        QTest::addRow("%s, the disk fills up", command)
+            << QString::fromLatin1(command) << QStringLiteral("full");
     }
 }
 
@@ -1215,6 +1217,8 @@ void TestVelBookmarksTool::saveFailure()
         // is not.
         file = copyFixture(QStringLiteral("collection.xbel"),
                            m_dir->filePath(QString(246, QLatin1Char('b')) + QLatin1String(".xml")));
+    } else if (cause == QLatin1String("full")) {
+        file = copyFixture(QStringLiteral("collection.xbel"), collection());
     } else {
         if (VelTest::runningAsRoot())
             QSKIP("root writes into read-only folders");
@@ -1234,7 +1238,16 @@ void TestVelBookmarksTool::saveFailure()
     else
         arguments << QStringLiteral("https://example.com/shared");
 
-    const Result result = run(arguments);
+    Result result;
+    if (cause == QLatin1String("full")) {
+        // Inherited by the tool: the lock and the backup fit, the new text
+        // does not.
+        VelTest::FileSizeLimit limit(rlim_t(before.size()) + 16);
+        QVERIFY(limit.isActive());
+        result = run(arguments);
+    } else {
+        result = run(arguments);
+    }
     QCOMPARE(result.exitCode, 1);
     QVERIFY(result.out.isEmpty());
     QVERIFY2(result.err.contains(QStringLiteral("velbookmarks: %1: cannot save: ").arg(file)),
@@ -1245,6 +1258,9 @@ void TestVelBookmarksTool::saveFailure()
              qPrintable(result.err));
     if (cause == QLatin1String("longname"))
         QVERIFY2(result.err.contains(QLatin1String("cannot save: File name too long")),
+                 qPrintable(result.err));
+    if (cause == QLatin1String("full"))
+        QVERIFY2(result.err.contains(QLatin1String("cannot save: File too large")),
                  qPrintable(result.err));
     QCOMPARE(VelTest::readFile(file), before);
     if (cause == QLatin1String("readonly"))
