@@ -94,6 +94,8 @@ private Q_SLOTS:
     void filterKeepsAncestors();
     void ownSavesKeepTheUndoSteps();
     void fileReplacedOnDisk();
+    void unsavedChangeIsNeverDroppedSilently_data();
+    void unsavedChangeIsNeverDroppedSilently();
     void importCorpusFileThroughTheAction();
     void unreadableFileIsReadOnly();
     void missingFileCreatedByFirstEdit();
@@ -493,6 +495,59 @@ void TestVelOrganizer::fileReplacedOnDisk()
     // And the editor goes on on their file.
     QVERIFY(w->model()->setData(w->model()->index(0, 0), QStringLiteral("Ours now")));
     QCOMPARE(onDisk(m_path), QStringList({ "F Ours now", "  B T <https://t.example/>" }));
+}
+
+void TestVelOrganizer::unsavedChangeIsNeverDroppedSilently_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("keep mine") << "Keep Mine" << QStringList({ "F New Folder" }) << "New Folder";
+    QTest::newRow("load theirs") << "Load Theirs"
+                                 << QStringList({ "B Theirs <https://t.example/>" }) << "Theirs";
+}
+
+void TestVelOrganizer::unsavedChangeIsNeverDroppedSilently()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, expected);
+    // The collection in a folder of its own, which goes away and comes back.
+    const QString folder = m_dir->filePath(QStringLiteral("sub"));
+    m_path = folder + QStringLiteral("/bookmarks.xml");
+    VelTest::writeFile(m_path, "<xbel/>");
+    auto w = open();
+    QSignalSpy reloaded(w->manager(), &VelBookmarkManager::changed);
+    // A file where the folder was: no save can make its way there.
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_VERIFY(reloaded.count() >= 1);
+    VelTest::writeFile(folder, "in the way");
+    w->action(QStringLiteral("new_folder"))->trigger();
+    QVERIFY2(w->bannerText().contains(QStringLiteral("could not be saved")),
+             qPrintable(w->bannerText()));
+    QCOMPARE(w->model()->rowCount(), 1);
+    // Another program writes its version: the editor asks before it drops its own.
+    QString question;
+    withModalDialog<int>(
+        [&](QWidget *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog))
+                question = box->text();
+            clickButton(answer)(dialog);
+        },
+        [&]() {
+            reloaded.clear();
+            QFile::remove(folder);
+            VelTest::writeFile(m_path,
+                               "<xbel><bookmark href=\"https://t.example/\"><title>Theirs</title>"
+                               "</bookmark></xbel>");
+            if (!QTest::qWaitFor([&]() { return !question.isEmpty(); }, 10000))
+                return 0;
+            QTest::qWait(50);
+            return 0;
+        });
+    QVERIFY2(question.contains(QStringLiteral("could not be saved")), qPrintable(question));
+    QTRY_COMPARE(onDisk(m_path), expected);
+    QFETCH(QString, shown);
+    QTRY_COMPARE(w->model()->index(0, 0).data().toString(), shown);
 }
 
 void TestVelOrganizer::importCorpusFileThroughTheAction()
