@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void newNodesAndDelete();
     void keyboard();
     void propertiesThroughTheDialog();
+    void copyAndPaste();
     void dragAndDropMovesAndUndoes();
     void folderRefusedIntoItsOwnSubtree();
     void filterKeepsAncestors();
@@ -402,6 +404,33 @@ void TestVelOrganizer::propertiesThroughTheDialog()
     w->action(QStringLiteral("undo"))->trigger();
     QCOMPARE(onDisk(m_path), before);
     QVERIFY(!VelTest::readFile(m_path).contains("from the dialog"));
+}
+
+void TestVelOrganizer::copyAndPaste()
+{
+    auto w = open({ QStringLiteral("--address"), QStringLiteral("/0") });
+    const QStringList before = onDisk(m_path);
+    w->action(QStringLiteral("copy"))->trigger();
+    QVERIFY(
+        QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-xbel")));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->urls().size(), 1);
+    // Into the open folder Work itself: a copy of it, at its top.
+    w->action(QStringLiteral("paste"))->trigger();
+    QCOMPARE(
+        onDisk(m_path).mid(0, 6),
+        QStringList({ "F Work", "  F Work", "    B Alpha <https://a.example/>", "    F Deep",
+                      "      B Beta <https://b.example/>", "  B Alpha <https://a.example/>" }));
+    QCOMPARE(w->currentIndex().data(VelBookmarkModel::AddressRole).toString(),
+             QStringLiteral("/0/0"));
+    w->action(QStringLiteral("undo"))->trigger();
+    QCOMPARE(onDisk(m_path), before);
+    // URLs another program copied: bookmarks after the selected one.
+    auto *mime = new QMimeData;
+    mime->setUrls({ QUrl(QStringLiteral("https://x.example/")) });
+    QGuiApplication::clipboard()->setMimeData(mime);
+    w->setCurrentIndex(w->model()->index(1, 0));
+    w->action(QStringLiteral("paste"))->trigger();
+    QCOMPARE(onDisk(m_path).at(5), QStringLiteral("B https://x.example/ <https://x.example/>"));
 }
 
 void TestVelOrganizer::dragAndDropMovesAndUndoes()

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -21,12 +22,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -179,6 +182,10 @@ void OrganizerWindow::buildActions()
     addAction(QStringLiteral("open"), tr("&Open Bookmark", "@action:inmenu"),
               QStringLiteral("internet-web-browser"), QKeySequence(Qt::CTRL | Qt::Key_Return),
               &OrganizerWindow::openBookmark);
+    addAction(QStringLiteral("copy"), tr("&Copy", "@action:inmenu"), QStringLiteral("edit-copy"),
+              QKeySequence::Copy, &OrganizerWindow::copy);
+    addAction(QStringLiteral("paste"), tr("&Paste", "@action:inmenu"), QStringLiteral("edit-paste"),
+              QKeySequence::Paste, &OrganizerWindow::paste);
     addAction(QStringLiteral("find"), tr("&Find...", "@action:inmenu"), QStringLiteral("edit-find"),
               QKeySequence::Find, &OrganizerWindow::find);
     addAction(QStringLiteral("undo"), tr("&Undo", "@action:inmenu"), QStringLiteral("edit-undo"),
@@ -257,7 +264,7 @@ void OrganizerWindow::buildWidgets()
             &OrganizerWindow::updateActions);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu menu(this);
-        for (const char *name : { "open", "properties", "rename", "delete" })
+        for (const char *name : { "open", "properties", "rename", "copy", "paste", "delete" })
             menu.addAction(action(QLatin1String(name)));
         menu.addSeparator();
         for (const char *name : { "new_bookmark", "new_folder", "new_separator" })
@@ -311,7 +318,8 @@ void OrganizerWindow::buildMenus()
     file->addAction(action(QStringLiteral("quit")));
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit", "@title:menu"));
-    for (const char *name : { "undo", "redo", "", "rename", "properties", "delete", "", "find" }) {
+    for (const char *name : { "undo", "redo", "", "copy", "paste", "", "rename", "properties",
+                              "delete", "", "find" }) {
         if (*name)
             edit->addAction(action(QLatin1String(name)));
         else
@@ -389,6 +397,8 @@ void OrganizerWindow::updateActions()
     action(QStringLiteral("properties"))
         ->setEnabled(writable && any && kind != VelBookmarkModel::SeparatorNode);
     action(QStringLiteral("open"))->setEnabled(any && kind == VelBookmarkModel::BookmarkNode);
+    action(QStringLiteral("copy"))->setEnabled(!selectedNodes().isEmpty());
+    action(QStringLiteral("paste"))->setEnabled(writable);
     for (const char *name :
          { "import_mozilla", "import_netscape", "import_opera", "import_ie", "import_xbel" })
         action(QLatin1String(name))->setEnabled(writable);
@@ -624,6 +634,33 @@ void OrganizerWindow::openBookmark()
         return;
     if (!QDesktopServices::openUrl(url))
         statusBar()->showMessage(tr("Could not open %1.").arg(url.toDisplayString()));
+}
+
+void OrganizerWindow::copy()
+{
+    QModelIndexList rows;
+    for (const QModelIndex &index : selectedNodes())
+        rows.append(index.sibling(index.row(), 0));
+    if (QMimeData *mime = m_model->mimeData(rows))
+        QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void OrganizerWindow::paste()
+{
+    if (m_readOnly)
+        return;
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !VelBookmark::List::canDecode(mime))
+        return;
+    // Always copies: the nodes copied may have been changed or deleted since.
+    QDomDocument scratch;
+    const VelBookmark::List nodes = VelBookmark::List::fromMimeData(mime, scratch);
+    int row = -1;
+    const QModelIndex parent = insertionParent(&row);
+    const QString parentAddress = m_model->bookmarkForIndex(parent).address();
+    const int at = row < 0 ? m_model->rowCount(parent) : row;
+    if (m_model->insertNodes(parent, at, nodes, tr("Paste")) > 0)
+        selectAddress(parentAddress + QLatin1Char('/') + QString::number(at));
 }
 
 void OrganizerWindow::find()

@@ -76,6 +76,8 @@ private:
     void rename();
     void properties();
     void openBookmark();
+    void copy();
+    void paste();
     void find();
     void undo();
     void redo();
