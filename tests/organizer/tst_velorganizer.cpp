@@ -99,6 +99,8 @@ private Q_SLOTS:
     void unsavedChangeIsNeverDroppedSilently_data();
     void unsavedChangeIsNeverDroppedSilently();
     void importCorpusFileThroughTheAction();
+    void exportThroughTheActions_data();
+    void exportThroughTheActions();
     void unreadableFileIsReadOnly();
     void missingFileCreatedByFirstEdit();
     void browserOnlyFields();
@@ -635,6 +637,67 @@ void TestVelOrganizer::importCorpusFileThroughTheAction()
                              return 0;
                          });
     QCOMPARE(onDisk(m_path), before);
+}
+
+void TestVelOrganizer::exportThroughTheActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("html") << "export_netscape"
+                          << "out.html"
+                          << "mozilla";
+    QTest::newRow("opera") << "export_opera"
+                           << "out.adr"
+                           << "opera";
+    QTest::newRow("ie") << "export_ie"
+                        << "favorites"
+                        << "ie";
+}
+
+void TestVelOrganizer::exportThroughTheActions()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QFETCH(QString, format);
+    const QString out = m_dir->filePath(target);
+    if (format == QLatin1String("ie"))
+        QVERIFY(QDir().mkpath(out));
+    auto w = open();
+    withModalDialog<int>(
+        [&](QWidget *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            if (!files) {
+                dialog->close();
+                return;
+            }
+            if (format == QLatin1String("ie"))
+                files->setDirectory(out);
+            else
+                files->selectFile(out);
+            static_cast<QDialog *>(files)->accept();
+        },
+        [&]() {
+            w->action(action)->trigger();
+            return 0;
+        });
+    // Read back with the library's importer of that format.
+    QDomDocument doc = VelTest::documentFromXml(QStringLiteral("<!DOCTYPE xbel><xbel/>"));
+    {
+        std::unique_ptr<VelBookmarkImporterBase> importer(VelBookmarkImporterBase::factory(format));
+        VelBookmarkDomBuilder builder(VelBookmarkGroup(doc.documentElement()), nullptr);
+        importer->setSourceFile(out);
+        builder.connectImporter(importer.get());
+        importer->parse();
+    }
+    const TreeDump back = TreeDump::of(VelBookmarkGroup(doc.documentElement()), TreeDump::Plain);
+    QCOMPARE(back.bookmarks, 3);
+    QVERIFY2(back.lines.contains(QStringLiteral("B Gamma <https://c.example/>")),
+             qPrintable(back.lines.join(QLatin1Char('\n'))));
+    QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("Exported")));
+    // A new file leaves nothing beside it.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList({ "bookmarks.xml", target }));
 }
 
 void TestVelOrganizer::unreadableFileIsReadOnly()

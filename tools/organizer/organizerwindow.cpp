@@ -764,7 +764,26 @@ void OrganizerWindow::exportFile(const QString &format)
     else
         exporter = std::make_unique<VelNSBookmarkExporterImpl>(target);
     const QDateTime before = QFileInfo(target).lastModified();
+    // The HTML exporter only replaces a file that exists (it was made to
+    // update a browser's own); a new one starts empty, and the empty copy
+    // the exporter keeps of it beside it is of no use to anyone.
+    const bool created = format == QLatin1String("netscape") && !QFileInfo::exists(target)
+        && !QFileInfo(target).isSymLink();
+    if (created) {
+        QFile placeholder(target);
+        if (!placeholder.open(QIODevice::NewOnly | QIODevice::WriteOnly)) {
+            QMessageBox::warning(this, tr("Export", "@title:window"),
+                                 tr("The bookmarks could not be exported to %1: %2")
+                                     .arg(target, placeholder.errorString()));
+            return;
+        }
+    }
     exporter->write(m_manager->root());
+    if (created) {
+        const QFileInfo kept(target + QStringLiteral(".beforevel"));
+        if (kept.isFile() && !kept.isSymLink() && kept.size() == 0)
+            QFile::remove(kept.filePath());
+    }
     // The exporters report failures in the log only.
     const QFileInfo written(target);
     if (!written.exists()
