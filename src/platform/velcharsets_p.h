@@ -10,6 +10,8 @@
 #ifndef VELCHARSETS_P_H
 #define VELCHARSETS_P_H
 
+#include <velbookmarks_export.h>
+
 #include <QString>
 
 namespace VelCharsetsPrivate {
@@ -20,7 +22,7 @@ namespace VelCharsetsPrivate {
  * and shortened, without a second string. For readers that decode a field
  * and hand it on at once.
  */
-void resolveEntitiesInPlace(QString &text);
+VELBOOKMARKS_AUTOTEST_EXPORT void resolveEntitiesInPlace(QString &text);
 
 /**
  * The @p size bytes at @p bytes decoded as the UTF-8 codec
@@ -29,7 +31,7 @@ void resolveEntitiesInPlace(QString &text);
  * and @p text untouched, when the bytes are empty, not well-formed UTF-8 or
  * hold a byte-order mark; the caller decodes and resolves those itself.
  */
-bool resolvedFromUtf8(const char *bytes, int size, QString *text);
+VELBOOKMARKS_AUTOTEST_EXPORT bool resolvedFromUtf8(const char *bytes, int size, QString *text);
 
 } // namespace VelCharsetsPrivate
 
