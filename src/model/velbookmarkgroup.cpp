@@ -123,12 +123,16 @@ VelBookmark VelBookmarkGroup::addBookmark(const QString &text, const QUrl &url, 
     elem.appendChild(info);
     QDomElement block = doc.createElement(QStringLiteral("metadata"));
     info.appendChild(block);
-    block.setAttribute(QStringLiteral("owner"), QString(DesktopMetadataOwner));
+    static const QString desktopOwner(DesktopMetadataOwner);
+    block.setAttribute(QStringLiteral("owner"), desktopOwner);
     QDomElement entry = doc.createElement(QStringLiteral("bookmark:icon"));
     block.appendChild(entry);
     entry.setAttribute(QStringLiteral("name"), icon);
 
-    return addBookmark(VelBookmark(elem));
+    // Made here and still detached, so it cannot hold the group: no
+    // walk of the group's ancestors is needed before appending it.
+    element.appendChild(elem);
+    return VelBookmark(elem);
 }
 
 bool VelBookmarkGroup::moveBookmark(const VelBookmark &item, const VelBookmark &after)
