@@ -181,7 +181,9 @@ const QVector<CommandOption> &commandOptions()
         { QStringLiteral("regex"), QString(),
           QStringLiteral("find: TEXT is a regular expression.") },
         { QStringLiteral("dedupe"), QString(),
-          QStringLiteral("import: skip URLs the collection already holds.") },
+          QStringLiteral("import: skip URLs the collection already holds, and folders and "
+                         "separators that would arrive without a new bookmark (separators "
+                         "beside new bookmarks stay).") },
         { QStringLiteral("dry-run"), QString(),
           QStringLiteral("dedupe: say what would go, change nothing.") },
     };

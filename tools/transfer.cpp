@@ -52,28 +52,82 @@ int checkSource(Session &session, const Format &format, const QString &source)
     return Success;
 }
 
-// The bookmarks that came in (everything after the folder's first
-// @p oldChildren nodes) whose URL the collection held before.
-int removeKnownUrls(const VelBookmarkGroup &folder, int oldChildren, const QSet<QString> &known)
+// What --dedupe left out of one import.
+struct LeftOut
+{
+    int bookmarks = 0;
+    int folders = 0;
+    int separators = 0;
+};
+
+// Marks in @p gone what of @p nodes (and below) an import with --dedupe
+// leaves out: the bookmarks whose URL the collection held before, the
+// folders that hold no new bookmark, even through their subfolders (else a
+// second import of a file would add its folders again, empty), and the
+// separators of a level that receives no new bookmark. Separators beside
+// new bookmarks stay: they are part of the structure that arrives. Marked
+// children first, so that each deletion finds its parent still there.
+// Returns whether a new bookmark stays among @p nodes or below them.
+bool markKnown(const QVector<VelBookmark> &nodes, const QSet<QString> &known,
+               QVector<VelBookmark> *gone, LeftOut *leftOut)
+{
+    bool holdsNew = false;
+    QVector<VelBookmark> separators;
+    for (const VelBookmark &node : nodes) {
+        if (node.isGroup()) {
+            const VelBookmarkGroup group = node.toGroup();
+            QVector<VelBookmark> children;
+            for (VelBookmark child = group.first(); !child.isNull(); child = group.next(child))
+                children.append(child);
+            QVector<VelBookmark> inside;
+            LeftOut insideLeftOut;
+            if (markKnown(children, known, &inside, &insideLeftOut)) {
+                holdsNew = true;
+                *gone += inside;
+                leftOut->bookmarks += insideLeftOut.bookmarks;
+                leftOut->folders += insideLeftOut.folders;
+                leftOut->separators += insideLeftOut.separators;
+            } else {
+                // The folder goes whole; what it held is counted, not
+                // deleted one by one.
+                gone->append(node);
+                const NodeCounter held(group);
+                leftOut->bookmarks += held.bookmarks;
+                leftOut->folders += held.folders + 1;
+                leftOut->separators += held.separators;
+            }
+        } else if (node.isSeparator()) {
+            separators.append(node);
+        } else if (known.contains(storedUrl(node))) {
+            gone->append(node);
+            ++leftOut->bookmarks;
+        } else {
+            holdsNew = true;
+        }
+    }
+    if (!holdsNew) {
+        *gone += separators;
+        leftOut->separators += separators.size();
+    }
+    return holdsNew;
+}
+
+// Leaves out of what came in (everything after the folder's first
+// @p oldChildren nodes) what the collection already held.
+LeftOut removeKnown(const VelBookmarkGroup &folder, int oldChildren, const QSet<QString> &known)
 {
     VelBookmark child = folder.first();
     for (int i = 0; i < oldChildren && !child.isNull(); ++i)
         child = folder.next(child);
-    QVector<VelBookmark> skipped;
-    for (; !child.isNull(); child = folder.next(child)) {
-        const auto check = [&](const VelBookmark &node) {
-            if (!node.isGroup() && !node.isSeparator() && known.contains(storedUrl(node)))
-                skipped.append(node);
-        };
-        if (child.isGroup())
-            walk(child.toGroup(), QString(),
-                 [&](const VelBookmark &node, const QString &, int) { check(node); });
-        else
-            check(child);
-    }
-    for (const VelBookmark &node : qAsConst(skipped))
+    QVector<VelBookmark> arrived;
+    for (; !child.isNull(); child = folder.next(child))
+        arrived.append(child);
+    QVector<VelBookmark> gone;
+    LeftOut leftOut;
+    markKnown(arrived, known, &gone, &leftOut);
+    for (const VelBookmark &node : qAsConst(gone))
         node.parentGroup().deleteBookmark(node);
-    return skipped.size();
+    return leftOut;
 }
 
 } // namespace
@@ -160,15 +214,19 @@ int importCommand(Session &session, const QStringList &arguments)
                                      .arg(source, format->name));
         }
     }
-    int skipped = 0;
-    if (!known.isEmpty()) {
-        skipped = removeKnownUrls(folder, oldChildren, known);
+    LeftOut leftOut;
+    if (session.isSet(QStringLiteral("dedupe"))) {
+        leftOut = removeKnown(folder, oldChildren, known);
         after = NodeCounter(folder);
     }
 
-    progress->setPhase(QStringLiteral("saving the collection"));
-    if (const int status = session.saveCollection(folder))
-        return status;
+    // Everything left out again: the file stays as it was, not even
+    // rewritten (nor its backup replaced).
+    if (after.total() != before.total()) {
+        progress->setPhase(QStringLiteral("saving the collection"));
+        if (const int status = session.saveCollection(folder))
+            return status;
+    }
     progress.reset();
     QString line
         = QStringLiteral("Imported %1 (%2) from %3")
@@ -178,9 +236,18 @@ int importCommand(Session &session, const QStringList &arguments)
                    source);
     if (automatic)
         line += QStringLiteral(" as %1").arg(format->key);
-    if (session.isSet(QStringLiteral("dedupe")))
+    if (session.isSet(QStringLiteral("dedupe"))) {
         line += QStringLiteral("; skipped %1 already in the collection")
-                    .arg(counted(skipped, "bookmark", "bookmarks"));
+                    .arg(counted(leftOut.bookmarks, "bookmark", "bookmarks"));
+        QStringList emptied;
+        if (leftOut.folders)
+            emptied += counted(leftOut.folders, "folder", "folders");
+        if (leftOut.separators)
+            emptied += counted(leftOut.separators, "separator", "separators");
+        if (!emptied.isEmpty())
+            line += QStringLiteral(", and %1 without a new bookmark")
+                        .arg(emptied.join(QLatin1String(" and ")));
+    }
     session.report(line);
     return Success;
 }

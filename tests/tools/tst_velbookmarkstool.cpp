@@ -1440,33 +1440,60 @@ void TestVelBookmarksTool::commands_data()
         << collectionListing.left(collectionListing.indexOf(QLatin1String("/3 bookmark")))
             + QStringLiteral("/3 bookmark \"Other\" https://example.com/other\n");
 
-    QTest::newRow("import --dedupe")
+    // A file the collection already holds: its bookmarks are skipped, and so
+    // are the folders and separators that would arrive without them (the
+    // file is not even rewritten).
+    QTest::newRow("import --dedupe of what is held changes nothing")
         << none
         << QStringList { QStringLiteral("import"), QStringLiteral("--dedupe"),
                          QStringLiteral("@data@/collection.xbel"), QStringLiteral("--into"),
                          QStringLiteral("/2") }
-        << QStringLiteral("Imported 3 nodes (0 bookmarks, 2 folders, 1 separator) from "
+        << QStringLiteral("Imported 0 nodes (0 bookmarks, 0 folders, 0 separators) from "
                           "@data@/collection.xbel as xbel; skipped 4 bookmarks already in the "
-                          "collection\n")
-        << QStringLiteral("/0 folder \"Work\"\n  ") + shared + QStringLiteral("  ") + twoLines
-            + QStringLiteral("/1 separator\n"
-                             "/2 folder \"Empty\"\n"
-                             "  /2/0 folder \"Work\"\n"
-                             "  /2/1 separator\n"
-                             "  /2/2 folder \"Empty\"\n")
-            + top + other;
+                          "collection, and 2 folders and 1 separator without a new bookmark\n")
+        << collectionListing;
+    QTest::newRow("import --dedupe again changes nothing")
+        << QList<QStringList> { { QStringLiteral("import"), QStringLiteral("netscape"),
+                                  QStringLiteral("@data@/bookmarks.html") } }
+        << QStringList { QStringLiteral("import"), QStringLiteral("--dedupe"),
+                         QStringLiteral("@data@/bookmarks.html") }
+        << QStringLiteral("Imported 0 nodes (0 bookmarks, 0 folders, 0 separators) from "
+                          "@data@/bookmarks.html as mozilla; skipped 2 bookmarks already in the "
+                          "collection, and 1 folder and 1 separator without a new bookmark\n")
+        << collectionListing
+            + QStringLiteral("/5 folder \"News & weather\"\n"
+                             "  /5/0 bookmark \"Nachrichten \u2013 heute\" https://news.example/\n"
+                             "/6 separator\n"
+                             "/7 bookmark \"Top\" https://top.example/\n");
+    // Partly new: the new bookmark arrives with the separator beside it; the
+    // folders that hold only known URLs (or nothing) stay out.
     QTest::newRow("import --dedupe keeps what is new")
         << QList<QStringList> { { QStringLiteral("remove"), QStringLiteral("/4") } }
         << QStringList { QStringLiteral("import"), QStringLiteral("xbel"),
                          QStringLiteral("@data@/collection.xbel"), QStringLiteral("--dedupe") }
-        << QStringLiteral("Imported 4 nodes (1 bookmark, 2 folders, 1 separator) from "
+        << QStringLiteral("Imported 2 nodes (1 bookmark, 0 folders, 1 separator) from "
                           "@data@/collection.xbel; skipped 3 bookmarks already in the "
-                          "collection\n")
+                          "collection, and 2 folders without a new bookmark\n")
         << collectionListing.left(collectionListing.indexOf(QLatin1String("/4 bookmark")))
-            + QStringLiteral("/4 folder \"Work\"\n"
-                             "/5 separator\n"
-                             "/6 folder \"Empty\"\n"
-                             "/7 bookmark \"Other\" https://example.com/other\n");
+            + QStringLiteral("/4 separator\n"
+                             "/5 bookmark \"Other\" https://example.com/other\n");
+    // A new bookmark in a folder brings the folder, and nothing of the
+    // folder that has nothing new.
+    QTest::newRow("import --dedupe, a new bookmark in its folder")
+        << QList<QStringList> { { QStringLiteral("remove"), QStringLiteral("/0/1") } }
+        << QStringList { QStringLiteral("import"), QStringLiteral("--dedupe"),
+                         QStringLiteral("@data@/collection.xbel"), QStringLiteral("--into"),
+                         QStringLiteral("/2") }
+        << QStringLiteral("Imported 3 nodes (1 bookmark, 1 folder, 1 separator) from "
+                          "@data@/collection.xbel as xbel; skipped 3 bookmarks already in the "
+                          "collection, and 1 folder without a new bookmark\n")
+        << QStringLiteral("/0 folder \"Work\"\n  ") + shared
+            + QStringLiteral("/1 separator\n"
+                             "/2 folder \"Empty\"\n"
+                             "  /2/0 folder \"Work\"\n"
+                             "    /2/0/0 bookmark \"Two lines\" https://example.com/a%20b\n"
+                             "  /2/1 separator\n")
+            + top + other;
     QTest::newRow("--quiet reports nothing")
         << none
         << QStringList { QStringLiteral("--quiet"), QStringLiteral("add"),
@@ -1482,7 +1509,9 @@ void TestVelBookmarksTool::commands()
     QFETCH(QString, after);
 
     const QString file = copyFixture(QStringLiteral("collection.xbel"), collection());
-    for (const QStringList &step : prepare) {
+    for (QStringList step : prepare) {
+        for (QString &argument : step)
+            argument.replace(QLatin1String("@data@"), VelTest::testDataDir());
         const Result prepared = run(QStringList { QStringLiteral("--file"), file } + step);
         QVERIFY2(prepared.exitCode == 0, qPrintable(prepared.err));
     }
