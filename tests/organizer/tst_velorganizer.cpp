@@ -86,6 +86,8 @@ private Q_SLOTS:
     void addressSelectsTheNode();
     void addressNamingNothing();
     void editInTheTreeSavedAndUndone();
+    void inlineEditSurvivesAReload_data();
+    void inlineEditSurvivesAReload();
     void detailsPane();
     void newNodesAndDelete();
     void keyboard();
@@ -265,6 +267,107 @@ void TestVelOrganizer::editInTheTreeSavedAndUndone()
     QVERIFY(w->action(QStringLiteral("redo"))->isEnabled());
     w->action(QStringLiteral("redo"))->trigger();
     QVERIFY(onDisk(m_path).contains(QStringLiteral("B Delta <https://c.example/>")));
+}
+
+void TestVelOrganizer::inlineEditSurvivesAReload_data()
+{
+    QTest::addColumn<QString>("reload");
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList renamed = { "F Work",
+                                  "  B Alpha <https://a.example/>",
+                                  "  F Deep",
+                                  "    B Beta <https://b.example/>",
+                                  "B Gamma Delta <https://c.example/>",
+                                  "F Empty" };
+    // The echo of the editor's own save, and a reload asked for by a program
+    // that changed nothing: the file as the editor left it.
+    QTest::newRow("own save") << "save" << QByteArray() << renamed;
+    QTest::newRow("notifyCompleteChange") << "notify" << QByteArray() << renamed;
+    // Another program changes the file elsewhere: the node is where it was.
+    QByteArray appended = collection;
+    appended.replace("</xbel>",
+                     "<bookmark href=\"https://t.example/\"><title>Theirs</title>"
+                     "</bookmark></xbel>");
+    QTest::newRow("replaced, node in place")
+        << "replace" << appended
+        << (renamed + QStringList(QStringLiteral("B Theirs <https://t.example/>")));
+    // Another program puts a node before it: its address names another node
+    // now, which must not get the text.
+    QByteArray moved = collection;
+    moved.replace("<xbel>\n",
+                  "<xbel>\n<bookmark href=\"https://t.example/\"><title>Theirs</title>"
+                  "</bookmark>\n");
+    QTest::newRow("replaced, node moved")
+        << "replace" << moved
+        << QStringList({ "B Theirs <https://t.example/>", "F Work",
+                         "  B Alpha <https://a.example/>", "  F Deep",
+                         "    B Beta <https://b.example/>", "B Gamma <https://c.example/>",
+                         "F Empty" });
+}
+
+void TestVelOrganizer::inlineEditSurvivesAReload()
+{
+    QFETCH(QString, reload);
+    QFETCH(QByteArray, theirs);
+    QFETCH(QStringList, expected);
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QSignalSpy reloaded(w->manager(), &VelBookmarkManager::changed);
+    w->setCurrentIndex(w->model()->index(1, 0));
+    if (reload == QLatin1String("save")) {
+        // A comment typed in the details pane is saved when F2 takes the
+        // focus to the tree; the file watch echoes that save while the
+        // title is being typed.
+        w->descriptionEdit()->setFocus();
+        QTest::keyClicks(w->descriptionEdit(), QStringLiteral("the third"));
+    }
+    w->view()->setFocus();
+    if (reload == QLatin1String("save"))
+        QVERIFY(VelTest::readFile(m_path).contains("the third"));
+    QTest::keyClick(w->view(), Qt::Key_F2);
+    QPointer<QLineEdit> editor = w->view()->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" Del"));
+
+    if (reload == QLatin1String("notify")) {
+        w->manager()->notifyCompleteChange(QStringLiteral("elsewhere"));
+    } else if (reload == QLatin1String("replace")) {
+        QSaveFile out(m_path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(theirs);
+        QVERIFY(out.commit());
+    }
+    QTRY_VERIFY(reloaded.count() >= 1);
+    // The reset closed the editor it found.
+    QTRY_VERIFY(!editor);
+
+    auto *again = w->view()->findChild<QLineEdit *>();
+    if (expected.contains(QStringLiteral("B Gamma <https://c.example/>"))) {
+        // Not reopened on the node now at that address; the text is shown
+        // so that the user can type it again.
+        QVERIFY(!again || !again->isVisible());
+        QVERIFY2(w->statusBar()->currentMessage().contains(QStringLiteral("Gamma Del")),
+                 qPrintable(w->statusBar()->currentMessage()));
+        QTRY_COMPARE(onDisk(m_path), expected);
+        QCOMPARE(w->model()->index(1, 0).data().toString(), QStringLiteral("Work"));
+        return;
+    }
+    QVERIFY(again);
+    QVERIFY(again->isVisible());
+    QCOMPARE(again->text(), QStringLiteral("Gamma Del"));
+    QCOMPARE(w->currentIndex(), w->model()->index(1, 0));
+    // Typing goes on where it stopped, and the commit saves it.
+    QTest::keyClicks(again, QStringLiteral("ta"));
+    QTest::keyClick(again, Qt::Key_Return);
+    QTRY_COMPARE(onDisk(m_path), expected);
+    QCOMPARE(w->model()->index(1, 0).data().toString(), QStringLiteral("Gamma Delta"));
+    // One step, undone as one.
+    w->action(QStringLiteral("undo"))->trigger();
+    QVERIFY(onDisk(m_path).contains(QStringLiteral("B Gamma <https://c.example/>")));
 }
 
 void TestVelOrganizer::detailsPane()

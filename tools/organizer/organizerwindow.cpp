@@ -30,10 +30,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -74,6 +76,37 @@ private:
     QString m_text;
 };
 
+// Knows the inline editor that is open, if any: the view does not tell.
+class OrganizerDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QLineEdit *editor() const { return m_editor; }
+    QModelIndex index() const { return m_index; }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        m_editor = qobject_cast<QLineEdit *>(editor);
+        m_index = index;
+        return editor;
+    }
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor == m_editor) {
+            m_editor = nullptr;
+            m_index = QPersistentModelIndex();
+        }
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    mutable QPointer<QLineEdit> m_editor;
+    mutable QPersistentModelIndex m_index;
+};
+
 OrganizerWindow::OrganizerWindow(const OrganizerOptions &options, QWidget *parent)
     : QMainWindow(parent)
     , m_options(options)
@@ -103,8 +136,10 @@ OrganizerWindow::OrganizerWindow(const OrganizerOptions &options, QWidget *paren
     connect(m_manager, &VelBookmarkManager::changed, this, &OrganizerWindow::managerReloaded);
     connect(m_manager, &VelBookmarkManager::bookmarksChanged, this, &OrganizerWindow::saved);
     connect(m_manager, &VelBookmarkManager::error, this, &OrganizerWindow::saveFailed);
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            &OrganizerWindow::saveViewState);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this]() {
+        saveViewState();
+        keepInlineEdit();
+    });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &OrganizerWindow::updateDetails);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &OrganizerWindow::updateDetails);
     connect(&m_undo, &QUndoStack::cleanChanged, this, &OrganizerWindow::updateTitle);
@@ -244,6 +279,8 @@ void OrganizerWindow::buildWidgets()
     m_view = new QTreeView(splitter);
     m_view->setObjectName(QStringLiteral("tree"));
     m_view->setModel(m_proxy);
+    m_delegate = new OrganizerDelegate(m_view);
+    m_view->setItemDelegate(m_delegate);
     m_view->setUniformRowHeights(true);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setDragDropMode(QAbstractItemView::DragDrop);
@@ -888,6 +925,24 @@ void OrganizerWindow::saveViewState()
     m_current = currentIndex().data(VelBookmarkModel::AddressRole).toString();
 }
 
+void OrganizerWindow::keepInlineEdit()
+{
+    // The persistent index still holds here, before the reset. A second
+    // reset (keeping one's own version after a conflict) finds no editor
+    // and leaves what the first one kept.
+    const QModelIndex edited = m_proxy->mapToSource(m_delegate->index());
+    if (m_delegate->editor() && edited.isValid()) {
+        m_inlineEditOpen = true;
+        m_inlineEdit.address = edited.data(VelBookmarkModel::AddressRole).toString();
+        m_inlineEdit.column = edited.column();
+        m_inlineEdit.kind = edited.data(VelBookmarkModel::KindRole).toInt();
+        m_inlineEdit.before = edited.data(Qt::EditRole).toString();
+        m_inlineEdit.url = edited.data(VelBookmarkModel::UrlRole).toUrl();
+        m_inlineEdit.text = m_delegate->editor()->text();
+        m_inlineEdit.cursor = m_delegate->editor()->cursorPosition();
+    }
+}
+
 void OrganizerWindow::restoreViewState()
 {
     if (!m_stateSaved)
@@ -902,4 +957,35 @@ void OrganizerWindow::restoreViewState()
     if (current.isValid())
         setCurrentIndex(current);
     updateDetails();
+    reopenInlineEditor();
+}
+
+void OrganizerWindow::reopenInlineEditor()
+{
+    if (!m_inlineEditOpen)
+        return;
+    m_inlineEditOpen = false;
+    const InlineEdit edit = m_inlineEdit;
+    m_inlineEdit = InlineEdit();
+    // Only on the very node it was typed for: another program may have moved
+    // other nodes to that address, and a rename there would be the wrong one.
+    const QModelIndex index = m_model->indexForAddress(edit.address, edit.column);
+    const bool same = index.isValid() && !m_readOnly
+        && index.data(VelBookmarkModel::KindRole).toInt() == edit.kind
+        && index.data(Qt::EditRole).toString() == edit.before
+        && index.data(VelBookmarkModel::UrlRole).toUrl() == edit.url;
+    const QModelIndex shown = same ? m_proxy->mapFromSource(index) : QModelIndex();
+    if (shown.isValid()) {
+        setCurrentIndex(index.sibling(index.row(), 0));
+        m_view->edit(shown);
+    }
+    QLineEdit *editor = m_delegate->editor();
+    if (!shown.isValid() || !editor) {
+        statusBar()->showMessage(tr("The node you were editing changed in the file; your text "
+                                    "\"%1\" was not applied.")
+                                     .arg(edit.text));
+        return;
+    }
+    editor->setText(edit.text);
+    editor->setCursorPosition(edit.cursor);
 }

@@ -9,9 +9,11 @@
 #include <QModelIndex>
 #include <QStringList>
 #include <QUndoStack>
+#include <QUrl>
 
 class OrganizerModel;
 class OrganizerFilter;
+class OrganizerDelegate;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -68,6 +70,8 @@ private:
     void saveViewState();
     void restoreViewState();
     void collectExpanded(const QModelIndex &proxyParent);
+    void keepInlineEdit();
+    void reopenInlineEditor();
 
     void newBookmark();
     void newFolder();
@@ -125,6 +129,23 @@ private:
     bool m_stateSaved = false;
     QStringList m_expanded;
     QString m_current;
+
+    // The tree's inline editor as a reset found it: the reset closes it
+    // without a commit, so it is opened again on the same node with the
+    // text typed so far.
+    OrganizerDelegate *m_delegate = nullptr;
+    struct InlineEdit
+    {
+        QString address;
+        int column = 0;
+        int kind = 0;
+        QString before; // the node's value in that column, not yet edited
+        QUrl url;
+        QString text;
+        int cursor = 0;
+    };
+    InlineEdit m_inlineEdit;
+    bool m_inlineEditOpen = false;
 };
 
 #endif
