@@ -166,6 +166,10 @@ OrganizerWindow::~OrganizerWindow()
 {
     // The commands name the model; they go before it does.
     m_undo.clear();
+    // The focus leaves the details pane while QWidget takes the window
+    // down, after this object is gone: no save may come of it.
+    for (QLineEdit *edit : { m_title, m_url, m_description })
+        disconnect(edit, nullptr, this, nullptr);
 }
 
 QSortFilterProxyModel *OrganizerWindow::proxy() const
