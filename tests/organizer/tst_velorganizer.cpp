@@ -774,11 +774,17 @@ void TestVelOrganizer::exportThroughTheActions()
                 dialog->close();
                 return;
             }
-            if (format == QLatin1String("ie"))
+            // The dialog opens where the last one was left (the corpus, after
+            // the import test), and its folder model fills in the background;
+            // the answer is given whole and taken as it is, so that nothing
+            // the model does meanwhile turns the choice into a folder.
+            if (format == QLatin1String("ie")) {
                 files->setDirectory(out);
-            else
+            } else {
+                files->setDirectory(QFileInfo(out).absolutePath());
                 files->selectFile(out);
-            static_cast<QDialog *>(files)->accept();
+            }
+            static_cast<QDialog *>(files)->done(QDialog::Accepted);
         },
         [&]() {
             w->action(action)->trigger();
