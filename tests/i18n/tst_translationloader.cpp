@@ -18,7 +18,7 @@ namespace {
 // One catalogue to make: "de_DE" goes into a data folder of XDG_DATA_DIRS,
 // "home:de_DE" into XDG_DATA_HOME, "broken:de_DE" is a file that is no
 // catalogue, "fifo:de_DE" a named pipe and "dir:de_DE" a folder in its place.
-// A good catalogue translates the probe text into its own spec.
+// A good catalogue translates the probe text into its own description.
 struct Catalogue
 {
     enum Kind { Good, Broken, Fifo, Folder };
@@ -27,10 +27,10 @@ struct Catalogue
     Kind kind = Good;
 };
 
-Catalogue parseCatalogue(const QString &spec)
+Catalogue parseCatalogue(const QString &description)
 {
     Catalogue c;
-    QString rest = spec;
+    QString rest = description;
     const struct
     {
         const char *prefix;
@@ -84,7 +84,7 @@ private Q_SLOTS:
     void loadedOnWorkerThread();
 
 private:
-    void makeCatalogues(const QStringList &specs);
+    void makeCatalogues(const QStringList &descriptions);
     QProcessEnvironment environment(const QString &locale) const;
     QHash<QString, QHash<QString, QString>> run(const QString &program, const QStringList &args,
                                                 const QString &locale);
@@ -100,10 +100,10 @@ void TestTranslationLoader::init()
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("dirs")));
 }
 
-void TestTranslationLoader::makeCatalogues(const QStringList &specs)
+void TestTranslationLoader::makeCatalogues(const QStringList &descriptions)
 {
-    for (const QString &spec : specs) {
-        const Catalogue c = parseCatalogue(spec);
+    for (const QString &description : descriptions) {
+        const Catalogue c = parseCatalogue(description);
         const QString folder = m_dir->filePath(c.where + QLatin1String("/locale/") + c.language
                                                + QLatin1String("/LC_MESSAGES"));
         QVERIFY(QDir().mkpath(folder));
@@ -128,7 +128,7 @@ void TestTranslationLoader::makeCatalogues(const QStringList &specs)
         source.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
                      "<TS version=\"2.1\"><context><name>VelI18nProbe</name>\n"
                      "<message><source>which</source><translation>");
-        source.write(spec.toUtf8());
+        source.write(description.toUtf8());
         source.write("</translation></message></context></TS>\n");
         source.close();
         QProcess lrelease;
@@ -180,8 +180,8 @@ void TestTranslationLoader::startUpLoad_data()
     QTest::addColumn<QString>("translators");
     QTest::addColumn<QString>("winner");
 
-    const auto list = [](const char *specs) {
-        return QString::fromLatin1(specs).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto list = [](const char *descriptions) {
+        return QString::fromLatin1(descriptions).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     };
     // An English locale comes down to "en", which is installed once.
     QTest::newRow("english locale loads en alone") << "en_US.UTF-8" << list("en de") << "en"

@@ -1,8 +1,8 @@
 #include <VelNSBookmarkExporterImpl>
 #include <VelOperaBookmarkExporterImpl>
 
+#include "filesystemtricks.h"
 #include "logrecorder.h"
-#include "specialfiles.h"
 #include "testsupport.h"
 
 #include <QDir>

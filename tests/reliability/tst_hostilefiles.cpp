@@ -3,8 +3,8 @@
 // links planted at the backup's and the cache's names. Every fixture is made
 // here, in the test's own temporary folder.
 
+#include "filesystemtricks.h"
 #include "reliabilitytest.h"
-#include "specialfiles.h"
 #include "testsupport.h"
 #include "treedump.h"
 

@@ -1,7 +1,7 @@
 // End-to-end tests of the velbookmarks tool: the built program is run through
 // QProcess on collections in a temporary home, and its exit status, its
 // output and the files it leaves are checked.
-#include "specialfiles.h"
+#include "filesystemtricks.h"
 #include "testsupport.h"
 
 #include <VelBookmark>

@@ -2,9 +2,9 @@
 #include <VelMozillaBookmarkImporterImpl>
 #include <VelNSBookmarkExporterImpl>
 
+#include "filesystemtricks.h"
 #include "htmlreadback.h"
 #include "logrecorder.h"
-#include "specialfiles.h"
 #include "testsupport.h"
 #include "treedump.h"
 

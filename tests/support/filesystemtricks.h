@@ -1,5 +1,5 @@
-#ifndef VEL_SPECIALFILES_H
-#define VEL_SPECIALFILES_H
+#ifndef VEL_FILESYSTEMTRICKS_H
+#define VEL_FILESYSTEMTRICKS_H
 
 #include <QByteArray>
 #include <QFile>
