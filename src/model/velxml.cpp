@@ -624,39 +624,63 @@ int depthOf(const QDomNode &node)
     return depth;
 }
 
+namespace {
+
+// The library's name-space prefixes and their URIs, as the default
+// document declares them.
+struct LibraryPrefix
+{
+    QLatin1String name;
+    QLatin1String uri;
+};
+const LibraryPrefix libraryPrefixes[] = {
+    { QLatin1String("mime"), SharedMimeInfoNamespace },
+    { QLatin1String("bookmark"), DesktopBookmarksNamespace },
+    { QLatin1String("velpriv"), VelPrivNamespace },
+};
+constexpr int libraryPrefixCount = int(sizeof(libraryPrefixes) / sizeof(libraryPrefixes[0]));
+
+QString declarationOf(const LibraryPrefix &prefix)
+{
+    return QLatin1String("xmlns:") + prefix.name;
+}
+
+// Declares on @p root the prefixes marked in @p needed; the number declared.
+int declare(QDomElement &root, const bool (&needed)[libraryPrefixCount])
+{
+    int added = 0;
+    for (int i = 0; i < libraryPrefixCount; ++i) {
+        if (needed[i]) {
+            root.setAttribute(declarationOf(libraryPrefixes[i]), libraryPrefixes[i].uri);
+            ++added;
+        }
+    }
+    return added;
+}
+
+} // namespace
+
 int declareLibraryPrefixes(QDomElement root)
 {
     if (root.isNull())
         return 0;
-    struct Prefix
-    {
-        QLatin1String name; // with its colon, as names begin with it
-        QLatin1String uri;
-        bool needed;
-    };
-    Prefix prefixes[] = {
-        { QLatin1String("mime:"), SharedMimeInfoNamespace, false },
-        { QLatin1String("bookmark:"), DesktopBookmarksNamespace, false },
-        { QLatin1String("velpriv:"), VelPrivNamespace, false },
-    };
-    const QLatin1String xmlns("xmlns:");
-    const auto declared = [&](const Prefix &prefix) {
-        return root.hasAttribute(xmlns + prefix.name.left(prefix.name.size() - 1));
-    };
+    bool undeclared[libraryPrefixCount];
+    bool needed[libraryPrefixCount] = {};
     int missing = 0;
-    for (Prefix &prefix : prefixes) {
-        prefix.needed = false;
-        if (!declared(prefix))
-            ++missing;
+    for (int i = 0; i < libraryPrefixCount; ++i) {
+        undeclared[i] = !root.hasAttribute(declarationOf(libraryPrefixes[i]));
+        missing += undeclared[i];
     }
     // Documents the library created declare all three: nothing to walk.
     if (missing == 0)
         return 0;
 
     const auto uses = [&](const QString &name) {
-        for (Prefix &prefix : prefixes) {
-            if (!prefix.needed && name.startsWith(prefix.name) && !declared(prefix)) {
-                prefix.needed = true;
+        for (int i = 0; i < libraryPrefixCount; ++i) {
+            const QLatin1String prefix = libraryPrefixes[i].name;
+            if (undeclared[i] && !needed[i] && name.size() > prefix.size()
+                && name.at(prefix.size()) == QLatin1Char(':') && name.startsWith(prefix)) {
+                needed[i] = true;
                 --missing;
             }
         }
@@ -680,44 +704,31 @@ int declareLibraryPrefixes(QDomElement root)
             node = node.parentNode();
         node = node.isNull() || node == root ? QDomNode() : node.nextSibling();
     }
-
-    int added = 0;
-    for (const Prefix &prefix : prefixes) {
-        if (prefix.needed) {
-            root.setAttribute(xmlns + prefix.name.left(prefix.name.size() - 1), prefix.uri);
-            ++added;
-        }
-    }
-    return added;
+    return declare(root, needed);
 }
 
 int declareLibraryPrefixes(QDomElement root, const QString &serialised)
 {
     if (root.isNull())
         return 0;
-    const QLatin1String names[]
-        = { QLatin1String("mime"), QLatin1String("bookmark"), QLatin1String("velpriv") };
-    const QLatin1String uris[]
-        = { SharedMimeInfoNamespace, DesktopBookmarksNamespace, VelPrivNamespace };
-    const QLatin1String xmlns("xmlns:");
-    bool undeclared[3];
+    bool undeclared[libraryPrefixCount];
     bool any = false;
-    for (int i = 0; i < 3; ++i)
-        any |= undeclared[i] = !root.hasAttribute(xmlns + names[i]);
+    for (int i = 0; i < libraryPrefixCount; ++i)
+        any |= undeclared[i] = !root.hasAttribute(declarationOf(libraryPrefixes[i]));
     if (!any)
         return 0;
 
     // One pass over the colons of the text: a prefixed element name follows
     // "<", an attribute name white space inside a tag. Text that only looks
     // like an attribute name is rare, and then the walk decides.
-    bool element[3] = { false, false, false };
+    bool element[libraryPrefixCount] = {};
     const QChar *const text = serialised.constData();
     for (int at = serialised.indexOf(QLatin1Char(':')); at >= 0;
          at = serialised.indexOf(QLatin1Char(':'), at + 1)) {
-        for (int i = 0; i < 3; ++i) {
-            const int length = names[i].size();
-            if (!undeclared[i] || at <= length
-                || QStringView(text + at - length, length) != names[i])
+        for (int i = 0; i < libraryPrefixCount; ++i) {
+            const QLatin1String prefix = libraryPrefixes[i].name;
+            const int length = prefix.size();
+            if (!undeclared[i] || at <= length || QStringView(text + at - length, length) != prefix)
                 continue;
             const QChar before = text[at - length - 1];
             if (before == QLatin1Char('<'))
@@ -727,14 +738,9 @@ int declareLibraryPrefixes(QDomElement root, const QString &serialised)
                 return declareLibraryPrefixes(root);
         }
     }
-    int added = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (undeclared[i] && element[i]) {
-            root.setAttribute(xmlns + names[i], uris[i]);
-            ++added;
-        }
-    }
-    return added;
+    for (int i = 0; i < libraryPrefixCount; ++i)
+        element[i] = element[i] && undeclared[i];
+    return declare(root, element);
 }
 
 int replaceUnwritableCharacters(QString &xml)
